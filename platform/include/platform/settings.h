@@ -1,0 +1,82 @@
+// The machine's settings: one small text file that describes the machine the
+// suite believes it runs on (video adapter, diskette drives, DOS version,
+// sound, and the headless test mode; drives, printers and commands follow in
+// their own sections).
+//
+//   # comment             ; comment
+//   [machine]
+//   video = colour        (or mono)
+//   key = value
+//
+// Section and key names are case-insensitive; values keep their text.
+// The file is named by the environment variable KEVUL_MACHINE, or by the
+// start program's --machine option, which sets that variable for the chain.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kevul {
+
+inline constexpr const char* kMachineEnv = "KEVUL_MACHINE";
+
+class Settings {
+ public:
+  // Parses the text; a malformed line is reported in errors (with its line
+  // number) and skipped, never fatal.
+  static Settings Parse(std::string_view text, std::vector<std::string>* errors = nullptr);
+  // Reads a file; a missing or unreadable file gives empty settings and an error.
+  static Settings Load(const std::string& path, std::vector<std::string>* errors = nullptr);
+
+  std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+  std::string GetOr(std::string_view section, std::string_view key, std::string_view fallback) const;
+  // Integer value; a missing or non-numeric one gives fallback.
+  long GetInt(std::string_view section, std::string_view key, long fallback) const;
+  // yes/no, on/off, true/false, 1/0.
+  bool GetBool(std::string_view section, std::string_view key, bool fallback) const;
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Keys of a section in file order.
+  std::vector<std::string> Keys(std::string_view section) const;
+  bool HasSection(std::string_view section) const;
+  // The settings as a file text again (sections and keys in their order).
+  std::string Serialize() const;
+
+  // Folder of the settings file, for relative paths inside it ("" when parsed).
+  const std::string& BaseDir() const { return baseDir_; }
+  // A path value resolved against BaseDir() when relative.
+  std::string ResolvePath(const std::string& value) const;
+
+ private:
+  struct Section {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> entries;
+  };
+  Section* Find(std::string_view name);
+  const Section* Find(std::string_view name) const;
+  std::vector<Section> sections_;
+  std::string baseDir_;
+};
+
+// What the BIOS and DOS told a program about the machine.
+struct MachineFacts {
+  int videoMode = 3;        // BIOS video mode: 3 colour text, 7 monochrome text
+  int disketteDrives = 2;   // from the equipment word
+  int dosMajor = 6;
+  int dosMinor = 22;
+  bool paletteAllowed = true;  // whether the display may change colours
+
+  bool Monochrome() const { return videoMode == 7; }
+  // BIOS equipment word (interrupt 11h, 0040:0010): bit 0 diskettes present,
+  // bits 4-5 initial video (10 colour 80 columns, 11 monochrome), bits 6-7
+  // diskette drives - 1.
+  std::uint16_t EquipmentWord() const;
+  std::uint8_t EquipmentByte() const { return static_cast<std::uint8_t>(EquipmentWord() & 0xFF); }
+
+  static MachineFacts FromSettings(const Settings& settings, std::vector<std::string>* errors = nullptr);
+};
+
+}  // namespace kevul

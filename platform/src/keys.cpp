@@ -1,0 +1,52 @@
+#include "platform/keys.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace kevul::keys {
+
+std::optional<KeyPress> KeyFromName(std::string_view name) {
+  for (const auto& k : kSpecialKeys)
+    if (k.name == name) {
+      if (k.scan) return KeyPress{Extended(k.scan), k.shift};
+      return KeyPress{std::string(1, static_cast<char>(k.ch)), k.shift};
+    }
+  if (name.size() >= 2 && name[0] == '#') {
+    int code = 0;
+    auto [p, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), code);
+    if (ec != std::errc{} || p != name.data() + name.size() || code < 0 || code > 255) return std::nullopt;
+    return KeyPress{std::string(1, static_cast<char>(code)), 0};
+  }
+  std::uint8_t shift = 0;
+  std::string_view rest = name;
+  if (rest.size() > 2 && rest[1] == '-') {
+    switch (rest[0]) {
+      case 'S': shift = kShiftLeft; break;
+      case 'C': shift = kShiftCtrl; break;
+      case 'A': shift = kShiftAlt; break;
+      default: return std::nullopt;
+    }
+    rest.remove_prefix(2);
+  }
+  if (rest.size() >= 2 && rest[0] == 'F') {
+    int n = 0;
+    auto [p, ec] = std::from_chars(rest.data() + 1, rest.data() + rest.size(), n);
+    if (ec == std::errc{} && p == rest.data() + rest.size() && n >= 1 && n <= 12)
+      return KeyPress{Extended(FunctionKeyScan(n, shift)), shift};
+    return std::nullopt;
+  }
+  if (rest.size() == 1) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    if (shift == kShiftAlt) {
+      if (c >= 'A' && c <= 'Z') return KeyPress{Extended(kAltLetter[static_cast<std::size_t>(c - 'A')]), shift};
+      if (c >= '1' && c <= '9') return KeyPress{Extended(static_cast<std::uint8_t>(kAlt1 + (c - '1'))), shift};
+      if (c == '0') return KeyPress{Extended(static_cast<std::uint8_t>(kAlt1 + 9)), shift};
+      if (c == '-') return KeyPress{Extended(kAltMinus), shift};
+      if (c == '=') return KeyPress{Extended(kAltEquals), shift};
+    }
+    if (shift == kShiftCtrl && c >= 'A' && c <= 'Z') return KeyPress{std::string(1, static_cast<char>(c - 'A' + 1)), shift};
+  }
+  return std::nullopt;
+}
+
+}  // namespace kevul::keys

@@ -1,0 +1,27 @@
+// Private seam to the terminal back-end (ncursesw). Only platform sources
+// include this; no other folder sees the terminal library.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/screen.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+
+namespace kevul::terminal {
+
+struct TerminalServices {
+  std::unique_ptr<Display> display;
+  std::unique_ptr<Keyboard> keyboard;
+  std::unique_ptr<MouseDriver> mouse;
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<Tones> tones;
+  std::shared_ptr<void> session;  // ends the terminal session when released
+};
+
+// Opens the terminal for the screen; false with a message when it cannot.
+bool Open(TextScreen& screen, const Settings& settings, const MachineFacts& machine,
+          TerminalServices& out, std::string* error);
+
+}  // namespace kevul::terminal
