@@ -241,6 +241,12 @@ bool HeadlessInput::HoldingForWait() {
   return false;
 }
 
+void HeadlessInput::Replace(std::vector<ScriptEvent> events) {
+  events_.assign(events.begin(), events.end());
+  waiting_ = false;
+  pendingObservation_ = false;
+}
+
 std::string HeadlessInput::PollKey() {
   if (HoldingForWait() || events_.empty() || pendingObservation_) return "";
   const ScriptEvent& e = events_.front();
