@@ -103,7 +103,9 @@ TEST(ChainTarget, NamesTheProgramAfterTheFolder) {
   const Case cases[] = {
       {"C:\\KEVUL\\KEVUL3", "KEVUL3"}, {"KEVUL", "KEVUL"}, {"c:kevul0.exe", "KEVUL0"},
       {"\\KEVUL\\KEVUL1  ", "KEVUL1"}, {"", nullptr}, {"C:\\KEVUL\\", nullptr},
-      {"C:\\KEVUL\\..\\..\\etc", "ETC"},  // only the name counts: the folder never leaves the program folder {"C:\\A\\TOOLONGNAME", nullptr}, {"KEVUL;rm", nullptr},
+      // Only the name counts: a chain never leaves the program folder.
+      {"C:\\KEVUL\\..\\..\\etc", "ETC"},
+      {"C:\\A\\TOOLONGNAME", nullptr}, {"KEVUL;rm", nullptr},
   };
   for (const auto& c : cases) {
     const auto got = ChainProgramName(c.target);
