@@ -7,7 +7,7 @@
 namespace kevul {
 
 Platform::Platform(Settings settings, MachineFacts machine)
-    : settings_(std::move(settings)), machine_(machine) {}
+    : dos(settings), settings_(std::move(settings)), machine_(machine) {}
 
 Platform::~Platform() {
   files.CloseAll();
@@ -31,6 +31,7 @@ std::unique_ptr<Platform> MakeHeadlessPlatform(Settings settings, std::string_vi
   const long idleLimit = settings.GetInt("headless", "idle-limit", 600);
 
   auto p = std::unique_ptr<Platform>(new Platform(std::move(settings), machine));
+  p->dos = DosWorld(p->settings_, &errors);  // again, for its problems
   p->setupErrors = std::move(errors);
   auto vclock = std::make_unique<VirtualClock>(clockStart);
   p->vclock_ = vclock.get();
@@ -58,6 +59,7 @@ std::unique_ptr<Platform> MakeTerminalPlatform(Settings settings, std::string* e
   std::vector<std::string> errors;
   const MachineFacts machine = MachineFacts::FromSettings(settings, &errors);
   auto p = std::unique_ptr<Platform>(new Platform(std::move(settings), machine));
+  p->dos = DosWorld(p->settings_, &errors);  // again, for its problems
   p->setupErrors = std::move(errors);
   terminal::TerminalServices t;
   if (!terminal::Open(p->screen, p->settings_, machine, t, error)) return nullptr;

@@ -1,41 +1,66 @@
 // Files by number, as the DOS run-time gave them to programs: numbers 1 to
 // 255, random files of fixed-length records, sequential text and binary
-// files. Every failure is a DOS run-time error number, never an exception.
+// files, and the devices NUL, CON, PRN and LPT1 to LPT3. Every failure is a
+// DOS run-time error number, never an exception.
+//
+// The table also gives the DOS file services that work on names: directory
+// search, attributes, delete, rename, replace, copy, and folders. Names are
+// DOS paths on the drives of the table's DosWorld.
+//
+// Sharing. DOS decided at each open whether it may share the file with the
+// handles already open, after the sharing table of its open call. Host file
+// locks are only advisory, so the table keeps that state itself in
+// open-file-description locks on marker bytes far beyond any data: every
+// handle holds a shared lock on the "open" byte and one per access and deny
+// bit it has; an open first holds its own markers, then asks whether another
+// handle holds a marker that refuses it, and gives up (70) when one does. The
+// locks belong to the open file description, so they hold across a chain's
+// exec for the files handed over, and they vanish the moment a holder dies.
+// Delete, rename, replace and truncation take the "open" byte exclusively,
+// and so are refused (70) while any handle holds the file, and leave it
+// untouched.
+//
+// The ruling on the sharing table:
+// - Deny modes between any two handles (of one program or of two): an open
+//   is refused when its access meets a deny bit of a handle already open, or
+//   its deny bits meet that handle's access.
+// - Compatibility mode: handles of one program in compatibility mode share
+//   the file freely (that is what the mode was for); a handle of another
+//   program, in any mode, is refused. A compatibility open for reading of a
+//   read-only file counts as deny write, as DOS counted it (the table's
+//   "succeeds if the file is read-only" cells).
+// - The table's "critical error" cells (compatibility against a deny mode)
+//   give 70 like the plain refusals: there is no critical-error prompt, and
+//   the programs' retry loops treat every 70 alike.
+// - A file open in this table for output or append cannot be opened again
+//   under another number, and no file open here can be opened again for
+//   output or append (55 file already open), as the run-time checked.
+// - Opening for output (which empties the file) is refused while another
+//   handle holds the file open.
+//
+// Record locks (LOCK / UNLOCK) are host locks on the data bytes; every read
+// and write through another handle checks them and gives 70 on a locked
+// range. A handle that denies reading and writing skips the check: no other
+// handle can exist.
 //
 // This is the seam the chain uses to hand open files to the next program.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/doserror.h"
+#include "platform/dospath.h"
+#include "platform/dosworld.h"
+#include "platform/syscalls.h"
+
 namespace kevul {
-
-// Run-time error numbers of the file and device services.
-enum class DosError : std::int16_t {
-  None = 0,
-  BadFileNameOrNumber = 52,
-  FileNotFound = 53,
-  BadFileMode = 54,
-  FileAlreadyOpen = 55,
-  DeviceIO = 57,
-  FileAlreadyExists = 58,
-  DiskFull = 61,
-  InputPastEnd = 62,
-  BadFileName = 64,
-  TooManyFiles = 67,
-  DeviceUnavailable = 68,
-  PermissionDenied = 70,
-  DiskNotReady = 71,
-  DiskMedia = 72,
-  PathFileAccess = 75,
-  PathNotFound = 76,
-};
-
-constexpr std::int16_t Code(DosError e) { return static_cast<std::int16_t>(e); }
 
 enum class FileMode : std::uint8_t { Input, Output, Append, Random, Binary };
 enum class Access : std::uint8_t { Default, Read, Write, ReadWrite };
@@ -45,7 +70,7 @@ struct OpenSpec {
   FileMode mode = FileMode::Random;
   Access access = Access::Default;
   Share share = Share::Compatibility;
-  int recordLength = 128;  // random files
+  int recordLength = 128;  // random files; the buffer size of the others
 };
 
 // What the chain hands over of one open file.
@@ -59,15 +84,34 @@ struct FileHandover {
   std::string dosName;
 };
 
+// One entry of a directory search.
+struct DirEntry {
+  std::string name;            // DOS name, upper case ("KEVULARC", "KEVULCOM.USE")
+  std::uint8_t attributes = 0;  // dosattr bits
+  std::int64_t size = 0;
+  std::int64_t modified = 0;   // seconds since 1970
+};
+
 class FileTable {
  public:
   static constexpr int kMaxNumber = 255;
 
+  // Without a DosWorld only host paths can be opened (OpenHost).
   FileTable();
+  explicit FileTable(DosWorld* world);
   ~FileTable();
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
 
+  // The host calls used; null gives the real ones. Not owned.
+  void SetSysCalls(SysCalls* sys);
+  SysCalls& sys() const { return *sys_; }
+  DosWorld* world() const { return world_; }
+  // Where the CON device writes (nothing by default).
+  void SetConsole(std::function<void(std::string_view)> out) { console_ = std::move(out); }
+
+  // Opens a DOS file or device as the given number (1-255).
+  DosError Open(int number, std::string_view dosName, const OpenSpec& spec);
   // Opens the host file as the given number (1-255).
   DosError OpenHost(int number, const std::string& hostPath, const OpenSpec& spec, const std::string& dosName = {});
   DosError Close(int number);
@@ -75,11 +119,16 @@ class FileTable {
   bool IsOpen(int number) const;
   // FREEFILE: the lowest number not in use, or 0.
   int FreeNumber() const;
+  // The name the file was opened by.
+  std::string DosName(int number) const;
 
   // Binds a text to the record buffer of a random file (FIELD): GET fills it,
   // PUT writes it (padded with blanks or cut to the record length).
   DosError BindRecord(int number, std::string* buffer);
   // GET / PUT of record n (from 1); 0 means the record after the last one.
+  // A PUT writes the whole record in one host write; when the disk fills up
+  // part-way through a new record at the end, the file is cut back so that
+  // no part-record is left.
   DosError Get(int number, std::int64_t record = 0);
   DosError Put(int number, std::int64_t record = 0);
   // Binary files: read / write bytes at the position (from 1; 0 = current).
@@ -87,7 +136,10 @@ class FileTable {
   DosError WriteBytes(int number, std::int64_t position, const std::string& data);
   // Sequential files.
   DosError WriteText(int number, const std::string& text);
+  // LINE INPUT: up to CR, LF or CR LF; Ctrl-Z ends the file. 62 at the end.
   DosError LineInput(int number, std::string& line);
+  // Input: at the end or at a Ctrl-Z; random and binary: the last GET or
+  // read could not read all it asked for; output: always.
   bool Eof(int number) const;
   std::int64_t Lof(int number) const;
   // SEEK #n: random files by record, others by byte (from 1).
@@ -97,15 +149,78 @@ class FileTable {
   std::int64_t Loc(int number) const;
   const std::string* RecordBuffer(int number) const;
 
+  // LOCK / UNLOCK #n, first TO last: records of a random file, bytes of a
+  // binary file (from 1); 0, 0 (and any range of a sequential file) is the
+  // whole file. An UNLOCK must name a range locked before.
+  DosError Lock(int number, std::int64_t first = 0, std::int64_t last = 0);
+  DosError Unlock(int number, std::int64_t first = 0, std::int64_t last = 0);
+
   // The chain: the listed open files, with descriptors that survive exec.
   std::vector<FileHandover> ExportForChain(const std::vector<int>& numbers);
   // Takes over files handed by the previous program.
   DosError ImportFromChain(const std::vector<FileHandover>& files);
 
+  // ---- services on names
+
+  // Where a DOS name lies on the host (see DosWorld::Resolve).
+  DosError Resolve(std::string_view path, ResolvedPath& out, bool wildcards = false) const;
+  // Whether a drive answers: set, not absent, and its host folder there.
+  bool DriveAnswers(char letter) const;
+  // Directory search: the entries matching a DOS pattern ("*.*",
+  // "C:\ZAZAVE\KEVULDP?.ARJ"; a folder alone means "*.*"), sorted by name.
+  // Plain files are always found; hidden and system files and folders only
+  // when their bit is in attributes ("." and ".." too, outside the root).
+  // No match is no error: out is empty.
+  DosError FindFiles(std::string_view pattern, std::uint8_t attributes, std::vector<DirEntry>& out) const;
+  DosError GetAttributes(std::string_view path, std::uint8_t& attributes) const;
+  // Read-only is the host's write permission; hidden, system and the
+  // archive bit are kept in the extended attribute "user.kevul.dosattr"
+  // (75 when the host cannot keep them).
+  DosError SetAttributes(std::string_view path, std::uint8_t attributes);
+  // KILL: deletes a file, or every plain file matching a pattern (53 when
+  // none does); refused for a read-only file (75) or one held open (70).
+  // With a pattern, the rest are still deleted and the first error returned.
+  DosError Kill(std::string_view pattern);
+  // NAME: 58 when the new name exists; a held file is refused (70).
+  DosError Rename(std::string_view from, std::string_view to);
+  // Moves a file over another at once, refused while either is held (70) or
+  // when the target is read-only (75).
+  DosError Replace(std::string_view from, std::string_view to);
+  // Copies a file (to a folder: under the same name) through a temporary
+  // file beside the target that replaces it only when complete; a held or
+  // read-only target is refused and left as it was.
+  DosError Copy(std::string_view from, std::string_view to);
+  DosError MkDir(std::string_view path);
+  DosError RmDir(std::string_view path);
+  DosError ChDir(std::string_view path);
+
+  // Descriptors the table holds (for tests: nothing leaks).
+  std::size_t Descriptors() const;
+
  private:
   struct OpenFile;
   OpenFile* Find(int number) const;
+  DosError OpenInto(OpenFile& f, const std::string& hostPath, bool exists, bool readOnlyMedium, const OpenSpec& spec);
+  DosError OpenDevice(OpenFile& f, DosDevice device, const OpenSpec& spec);
+  DosError AcquireShare(OpenFile& f);
+  DosError CloseFile(OpenFile& f);
+  DosError CheckRange(const OpenFile& f, std::int64_t start, std::int64_t length) const;
+  DosError WriteAt(OpenFile& f, std::int64_t offset, const char* data, std::size_t n);
+  DosError ReadAt(const OpenFile& f, std::int64_t offset, char* data, std::size_t n, std::size_t& got) const;
+  DosError SinkWrite(OpenFile& f, const char* data, std::size_t n);
+  DosError Exclusive(const std::string& hostPath, const std::function<int()>& op);
+  DosError DeleteResolved(const ResolvedPath& p);
+  DosError ResolveMove(std::string_view from, std::string_view to, ResolvedPath& a, ResolvedPath& b) const;
+  DosError Attributes(const std::string& hostPath, std::uint8_t& attributes) const;
+  OpenFile* CompatHolder(const OpenFile& f) const;
+  bool OpenHere(const OpenFile& f, bool sequentialOnly) const;
+
+  DosWorld* world_ = nullptr;
+  SysCalls* sys_ = nullptr;
+  std::unique_ptr<SysCalls> realSys_;
+  std::function<void(std::string_view)> console_;
   std::map<int, std::unique_ptr<OpenFile>> open_;
+  std::uint32_t tempCounter_ = 0;
 };
 
 }  // namespace kevul

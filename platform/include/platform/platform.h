@@ -1,4 +1,4 @@
-// One program's platform: the text screen, its files by number, and the
+// One program's platform: the text screen, its DOS drives and files by number, and the
 // services of the machine, either on the terminal or headless.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosworld.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
@@ -23,7 +24,10 @@ class Platform {
   Platform& operator=(const Platform&) = delete;
 
   TextScreen screen;
-  FileTable files;
+  // Drives, current folders and printers from the settings' [drives] and
+  // [printers] sections; the file table works on them.
+  DosWorld dos;
+  FileTable files{&dos};
   const Settings& settings() const { return settings_; }
   const MachineFacts& machine() const { return machine_; }
 

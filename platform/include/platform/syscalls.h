@@ -1,0 +1,114 @@
+// The host calls of the DOS file layer, behind one small interface that the
+// file table holds, so that tests can make any of them fail: once, or from
+// the n-th call on, with the error the host would give (EIO, ENOSPC, EINTR,
+// EACCES, ENOLCK, ...).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <vector>
+
+struct flock;
+
+namespace kevul {
+
+enum class SysCall : std::uint8_t {
+  Open, Close, Pread, Pwrite, Fstat, Lstat, Ftruncate, Lock, Unlink, Rename, Mkdir, Rmdir, ReadDir,
+  Chmod, GetAttr, SetAttr, Spawn, Send, Write, Wait,
+  Count_
+};
+
+inline constexpr std::size_t kSysCallCount = static_cast<std::size_t>(SysCall::Count_);
+
+// Every call returns what the host call returns (-1 with errno on failure).
+class SysCalls {
+ public:
+  virtual ~SysCalls() = default;
+  virtual int Open(const char* path, int flags, mode_t mode);
+  virtual int Close(int fd);
+  virtual ssize_t Pread(int fd, void* buf, std::size_t n, off_t off);
+  virtual ssize_t Pwrite(int fd, const void* buf, std::size_t n, off_t off);
+  virtual int Fstat(int fd, struct stat* st);
+  virtual int Lstat(const char* path, struct stat* st);
+  virtual int Ftruncate(int fd, off_t length);
+  // fcntl with F_OFD_SETLK, F_OFD_SETLKW or F_OFD_GETLK.
+  virtual int Lock(int fd, int cmd, struct flock* fl);
+  virtual int Unlink(const char* path);
+  // Without replace, an existing target is not overwritten (EEXIST).
+  virtual int Rename(const char* from, const char* to, bool replace);
+  virtual int Mkdir(const char* path, mode_t mode);
+  virtual int Rmdir(const char* path);
+  // The names in a folder, without "." and "..".
+  virtual int ReadDir(const char* path, std::vector<std::string>& names);
+  virtual int Chmod(const char* path, mode_t mode);
+  // Extended attributes of a path (not following a symbolic link).
+  virtual ssize_t GetAttr(const char* path, const char* name, void* value, std::size_t size);
+  virtual int SetAttr(const char* path, const char* name, const void* value, std::size_t size);
+  // Starts argv[0] (searched on PATH) with stdinFd as its standard input;
+  // returns the process id or -1.
+  virtual pid_t Spawn(const std::vector<std::string>& argv, int stdinFd);
+  // send() without SIGPIPE, on a socket.
+  virtual ssize_t Send(int fd, const void* buf, std::size_t n);
+  virtual ssize_t Write(int fd, const void* buf, std::size_t n);
+  // Waits for a spawned process; its exit status, or -1.
+  virtual int Wait(pid_t pid);
+};
+
+// Host calls with injected failures, for tests. A rule makes one kind of call
+// fail with an errno: the skip-th call from now (0 = the next) fails, then
+// either that call alone or every later one too. Calls are counted per kind.
+class FaultySysCalls : public SysCalls {
+ public:
+  void FailOnce(SysCall call, int err, int skip = 0) { Arm(call, err, skip, false); }
+  void FailFrom(SysCall call, int err, int skip = 0) { Arm(call, err, skip, true); }
+  void Clear() { rules_ = {}; }
+  // Calls of a kind made so far, and whether an armed failure struck.
+  std::uint64_t Calls(SysCall call) const { return calls_[Index(call)]; }
+  bool Struck() const { return struck_; }
+  void ResetCounts() { calls_ = {}; struck_ = false; }
+  // Every write (Pwrite) stores at most half of what it is given, as a disk
+  // that fills up part-way through a write does.
+  bool halfWrites = false;
+
+  int Open(const char* path, int flags, mode_t mode) override;
+  int Close(int fd) override;
+  ssize_t Pread(int fd, void* buf, std::size_t n, off_t off) override;
+  ssize_t Pwrite(int fd, const void* buf, std::size_t n, off_t off) override;
+  int Fstat(int fd, struct stat* st) override;
+  int Lstat(const char* path, struct stat* st) override;
+  int Ftruncate(int fd, off_t length) override;
+  int Lock(int fd, int cmd, struct flock* fl) override;
+  int Unlink(const char* path) override;
+  int Rename(const char* from, const char* to, bool replace) override;
+  int Mkdir(const char* path, mode_t mode) override;
+  int Rmdir(const char* path) override;
+  int ReadDir(const char* path, std::vector<std::string>& names) override;
+  int Chmod(const char* path, mode_t mode) override;
+  ssize_t GetAttr(const char* path, const char* name, void* value, std::size_t size) override;
+  int SetAttr(const char* path, const char* name, const void* value, std::size_t size) override;
+  pid_t Spawn(const std::vector<std::string>& argv, int stdinFd) override;
+  ssize_t Send(int fd, const void* buf, std::size_t n) override;
+  ssize_t Write(int fd, const void* buf, std::size_t n) override;
+  int Wait(pid_t pid) override;
+
+ private:
+  struct Rule {
+    bool armed = false;
+    bool sticky = false;
+    int err = 0;
+    std::uint64_t at = 0;  // call count at which it strikes
+  };
+  static std::size_t Index(SysCall c) { return static_cast<std::size_t>(c); }
+  void Arm(SysCall call, int err, int skip, bool sticky);
+  // True when this call is to fail (errno set).
+  bool Strike(SysCall call);
+  std::array<Rule, kSysCallCount> rules_{};
+  std::array<std::uint64_t, kSysCallCount> calls_{};
+  bool struck_ = false;
+};
+
+}  // namespace kevul

@@ -1,0 +1,374 @@
+#include "platform/dosworld.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "platform/syscalls.h"
+
+namespace kevul {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string> SplitCommas(std::string_view s) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= s.size(); ++i)
+    if (i == s.size() || s[i] == ',') {
+      out.emplace_back(Trim(s.substr(start, i - start)));
+      start = i + 1;
+    }
+  return out;
+}
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// "C:" as a drive letter, else 0.
+char DriveLetterOf(std::string_view v) {
+  v = Trim(v);
+  if (v.size() == 2 && v[1] == ':' && IsLetter(v[0])) return UpperLetter(v[0]);
+  return 0;
+}
+
+int PrinterIndex(DosDevice d) {
+  switch (d) {
+    case DosDevice::Lpt1: return 0;
+    case DosDevice::Lpt2: return 1;
+    case DosDevice::Lpt3: return 2;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitArguments(std::string_view text) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool inWord = false, quoted = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (inWord) out.push_back(cur);
+      cur.clear();
+      inWord = false;
+    } else {
+      cur += c;
+      inWord = true;
+    }
+  }
+  if (inWord) out.push_back(cur);
+  return out;
+}
+
+std::string ResolvedPath::DosPath() const {
+  std::vector<std::string> parts = folders;
+  if (!name.empty()) parts.push_back(name);
+  return JoinDosPath(drive, parts);
+}
+
+int DosWorld::Index(char letter) {
+  if (!IsLetter(letter)) return -1;
+  return UpperLetter(letter) - 'A';
+}
+
+DosWorld::DosWorld(const Settings& settings, std::vector<std::string>* errors) {
+  auto report = [errors](const std::string& e) {
+    if (errors) errors->push_back(e);
+  };
+  std::string current;
+  std::vector<std::pair<char, char>> aliases;
+  for (const auto& key : settings.Keys("drives")) {
+    const std::string value = settings.GetOr("drives", key, "");
+    if (key == "current") {
+      current = value;
+      continue;
+    }
+    if (key.size() != 1 || !IsLetter(key[0])) {
+      report("drives: unknown key " + key);
+      continue;
+    }
+    const char letter = UpperLetter(key[0]);
+    if (const char target = DriveLetterOf(value)) {
+      aliases.emplace_back(letter, target);
+      continue;
+    }
+    const auto items = SplitCommas(value);
+    if (items.empty() || items[0].empty()) {
+      report("drives: " + key + " names no folder");
+      continue;
+    }
+    DriveConfig c;
+    c.root = settings.ResolvePath(items[0]);
+    while (c.root.size() > 1 && c.root.back() == '/') c.root.pop_back();
+    for (std::size_t i = 1; i < items.size(); ++i) {
+      const std::string f = UpperAscii(items[i]);
+      if (f == "REMOVABLE") c.removable = true;
+      else if (f == "READ-ONLY" || f == "READONLY") c.readOnly = true;
+      else if (f == "ABSENT" || f == "NOT-READY" || f == "NOTREADY") c.ready = false;
+      else report("drives: " + key + ": unknown flag " + items[i]);
+    }
+    SetDrive(letter, c);
+  }
+  for (const auto& [letter, target] : aliases) {
+    const int t = Index(target);
+    if (letter == target || !drives_[t].present || drives_[t].config.aliasOf != 0) {
+      report(std::string("drives: ") + letter + " is an alias of a drive that is not set");
+      continue;
+    }
+    DriveConfig c;
+    c.aliasOf = target;
+    SetDrive(letter, c);
+  }
+  const std::vector<char> letters = Letters();
+  if (!HasDrive('C') && !letters.empty()) current_ = letters.front();
+  if (!current.empty()) {
+    DosPathParts p;
+    if (ParseDosPath(current, p) != DosError::None || (p.drive && !HasDrive(p.drive))) {
+      report("drives: current = " + current + " is not a folder of a set drive");
+    } else {
+      if (p.drive) current_ = p.drive;
+      std::vector<std::string> folder;
+      ApplyComponents(folder, p.parts);
+      SetCurrentFolder(current_, std::move(folder));
+    }
+  }
+
+  for (const auto& key : settings.Keys("printers")) {
+    const std::string value = settings.GetOr("printers", key, "");
+    const auto dot = key.find('.');
+    const DosDevice dev = DeviceOf(key.substr(0, dot));
+    const int index = PrinterIndex(dev);
+    if (dev != DosDevice::Prn && index < 0) {
+      report("printers: unknown key " + key);
+      continue;
+    }
+    if (dot != std::string::npos) {
+      if (key.substr(dot + 1) != "ready" || index < 0) {
+        report("printers: unknown key " + key);
+        continue;
+      }
+      if (!printers_[index]) printers_[index] = PrinterConfig{};
+      printers_[index]->ready = settings.GetBool("printers", key, true);
+      continue;
+    }
+    if (dev == DosDevice::Prn) {
+      const DosDevice target = DeviceOf(value);
+      if (PrinterIndex(target) < 0) report("printers: PRN must name LPT1, LPT2 or LPT3");
+      else prn_ = target;
+      continue;
+    }
+    const std::string_view v = Trim(value);
+    const auto blank = v.find(' ');
+    const std::string kind = UpperAscii(v.substr(0, blank));
+    const std::string_view rest = blank == std::string_view::npos ? std::string_view{} : Trim(v.substr(blank + 1));
+    PrinterConfig p;
+    if (printers_[index]) p.ready = printers_[index]->ready;
+    if (kind == "FILE" && !rest.empty()) {
+      p.kind = PrinterConfig::Kind::File;
+      p.path = settings.ResolvePath(std::string(rest));
+    } else if (kind == "DEVICE" && !rest.empty()) {
+      p.kind = PrinterConfig::Kind::Device;
+      p.path = std::string(rest);
+    } else if (kind == "COMMAND" && !SplitArguments(rest).empty()) {
+      p.kind = PrinterConfig::Kind::Command;
+      p.argv = SplitArguments(rest);
+    } else {
+      report("printers: " + key + " must be file <path>, device <path> or command <program> <arguments>");
+      continue;
+    }
+    printers_[index] = p;
+  }
+}
+
+bool DosWorld::HasDrive(char letter) const {
+  const int i = Index(letter);
+  return i >= 0 && drives_[i].present;
+}
+
+const DriveConfig* DosWorld::Drive(char letter) const {
+  const int i = Index(letter);
+  if (i < 0 || !drives_[i].present) return nullptr;
+  const DriveConfig& c = drives_[i].config;
+  if (c.aliasOf) return Drive(c.aliasOf);
+  return &c;
+}
+
+bool DosWorld::Removable(char letter) const {
+  const DriveConfig* c = Drive(letter);
+  return c && c->removable;
+}
+bool DosWorld::ReadOnly(char letter) const {
+  const DriveConfig* c = Drive(letter);
+  return c && c->readOnly;
+}
+bool DosWorld::Ready(char letter) const {
+  const DriveConfig* c = Drive(letter);
+  return c && c->ready;
+}
+
+std::vector<char> DosWorld::Letters() const {
+  std::vector<char> out;
+  for (int i = 0; i < 26; ++i)
+    if (drives_[i].present) out.push_back(static_cast<char>('A' + i));
+  return out;
+}
+
+void DosWorld::SetReady(char letter, bool ready) {
+  const int i = Index(letter);
+  if (i < 0 || !drives_[i].present) return;
+  if (drives_[i].config.aliasOf) return SetReady(drives_[i].config.aliasOf, ready);
+  drives_[i].config.ready = ready;
+}
+
+void DosWorld::SetReadOnly(char letter, bool readOnly) {
+  const int i = Index(letter);
+  if (i < 0 || !drives_[i].present) return;
+  if (drives_[i].config.aliasOf) return SetReadOnly(drives_[i].config.aliasOf, readOnly);
+  drives_[i].config.readOnly = readOnly;
+}
+
+void DosWorld::SetDrive(char letter, DriveConfig config) {
+  const int i = Index(letter);
+  if (i < 0) return;
+  drives_[i].present = true;
+  drives_[i].config = std::move(config);
+  drives_[i].folder.clear();
+}
+
+DosError DosWorld::SetCurrentDrive(char letter) {
+  if (!HasDrive(letter)) return DosError::PathNotFound;
+  current_ = UpperLetter(letter);
+  return DosError::None;
+}
+
+const std::vector<std::string>& DosWorld::CurrentFolder(char letter) const {
+  static const std::vector<std::string> kRoot;
+  const int i = Index(letter ? letter : current_);
+  if (i < 0 || !drives_[i].present) return kRoot;
+  return drives_[i].folder;
+}
+
+std::string DosWorld::CurrentFolderText(char letter) const {
+  const char d = letter ? UpperLetter(letter) : current_;
+  return JoinDosPath(d, CurrentFolder(d));
+}
+
+void DosWorld::SetCurrentFolder(char letter, std::vector<std::string> folder) {
+  const int i = Index(letter ? letter : current_);
+  if (i >= 0 && drives_[i].present) drives_[i].folder = std::move(folder);
+}
+
+DosError DosWorld::FindHostName(SysCalls& sys, const std::string& hostDir, const std::string& dosName,
+                                std::string& hostName, bool& isDir) {
+  struct stat st {};
+  // The upper-case spelling first: the usual case, and the preferred one.
+  if (sys.Lstat((hostDir + "/" + dosName).c_str(), &st) == 0) {
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+      hostName = dosName;
+      isDir = S_ISDIR(st.st_mode);
+      return DosError::None;
+    }
+  } else if (errno != ENOENT) {
+    return errno == ENOTDIR ? DosError::PathNotFound : DosErrorFromErrno(errno);
+  }
+  std::vector<std::string> names;
+  if (sys.ReadDir(hostDir.c_str(), names) != 0) return DosErrorFromErrno(errno);
+  std::vector<std::string> candidates;
+  for (const auto& n : names)
+    if (n != dosName && IsDosSpelling(n) && UpperAscii(n) == dosName) candidates.push_back(n);
+  std::sort(candidates.begin(), candidates.end());
+  for (const auto& n : candidates) {
+    if (sys.Lstat((hostDir + "/" + n).c_str(), &st) != 0) {
+      if (errno == ENOENT) continue;
+      return DosErrorFromErrno(errno);
+    }
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+      hostName = n;
+      isDir = S_ISDIR(st.st_mode);
+      return DosError::None;
+    }
+  }
+  return DosError::FileNotFound;
+}
+
+DosError DosWorld::Resolve(SysCalls& sys, std::string_view path, ResolvedPath& out, bool wildcards) const {
+  out = ResolvedPath{};
+  DosPathParts p;
+  if (const DosError e = ParseDosPath(path, p, wildcards); e != DosError::None) return e;
+  out.drive = p.drive ? p.drive : current_;
+  if (p.device != DosDevice::None) {
+    out.device = p.device;
+    out.name = DeviceName(p.device);
+    return DosError::None;
+  }
+  const DriveConfig* cfg = Drive(out.drive);
+  if (!cfg) return DosError::PathNotFound;
+  if (!cfg->ready) return DosError::DiskNotReady;
+  std::vector<std::string> comps = p.fromRoot ? std::vector<std::string>{} : CurrentFolder(out.drive);
+  ApplyComponents(comps, p.parts);
+  const bool lastIsName =
+      !p.endsWithSeparator && !p.parts.empty() && p.parts.back() != "." && p.parts.back() != "..";
+  if (lastIsName) {
+    out.name = comps.back();
+    comps.pop_back();
+  }
+  struct stat st {};
+  if (sys.Lstat((cfg->root + "/").c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return DosError::DiskNotReady;
+    return DosErrorFromErrno(errno);
+  }
+  if (!S_ISDIR(st.st_mode)) return DosError::DiskNotReady;
+  std::string host = cfg->root;
+  for (const auto& folder : comps) {
+    if (HasWildcards(folder)) return DosError::BadFileName;
+    std::string hn;
+    bool isDir = false;
+    const DosError e = FindHostName(sys, host, folder, hn, isDir);
+    if (e == DosError::FileNotFound || (e == DosError::None && !isDir)) return DosError::PathNotFound;
+    if (e != DosError::None) return e;
+    host += "/" + hn;
+  }
+  out.folders = std::move(comps);
+  out.hostDir = host;
+  if (out.name.empty()) {
+    out.exists = out.isDir = true;
+    return DosError::None;
+  }
+  if (wildcards && HasWildcards(out.name)) {
+    out.hostName = out.name;
+    return DosError::None;
+  }
+  const DosError e = FindHostName(sys, host, out.name, out.hostName, out.isDir);
+  if (e == DosError::None) {
+    out.exists = true;
+  } else if (e == DosError::FileNotFound) {
+    out.hostName = out.name;
+  } else {
+    return e;
+  }
+  return DosError::None;
+}
+
+const PrinterConfig* DosWorld::Printer(DosDevice device) const {
+  if (device == DosDevice::Prn) device = prn_;
+  const int i = PrinterIndex(device);
+  if (i < 0 || !printers_[i] || printers_[i]->kind == PrinterConfig::Kind::None) return nullptr;
+  return &*printers_[i];
+}
+
+void DosWorld::SetPrinter(DosDevice device, PrinterConfig config) {
+  if (device == DosDevice::Prn) device = prn_;
+  const int i = PrinterIndex(device);
+  if (i >= 0) printers_[i] = std::move(config);
+}
+
+}  // namespace kevul

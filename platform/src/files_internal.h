@@ -1,0 +1,123 @@
+// Inside the file table: the sharing markers, lock helpers and the state of
+// one open file, shared by the sources of the table.
+#pragma once
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace kevul::files_internal {
+
+// Marker bytes of the sharing state, far beyond any data a file can hold.
+constexpr off_t kMarkerBase = off_t{1} << 62;
+enum Marker : int { kOpen = 0, kAccRead, kAccWrite, kDenyRead, kDenyWrite, kCompat, kNonCompat };
+// Record locks cover data bytes only: a whole-file lock ends at the markers.
+constexpr std::int64_t kWholeFile = static_cast<std::int64_t>(kMarkerBase);
+
+constexpr int kEintrTries = 16;
+constexpr char kAttrName[] = "user.kevul.dosattr";
+// Bits of the extended attribute: hidden, system, and "archive cleared"
+// (a file without the attribute has its archive bit, as a new file has).
+constexpr std::uint8_t kXHidden = 0x02, kXSystem = 0x04, kXNoArchive = 0x20;
+
+// Repeats a host call interrupted by a signal, a bounded number of times.
+template <class F>
+auto Retry(F f) {
+  for (int i = 0;; ++i) {
+    auto r = f();
+    if (r >= 0 || errno != EINTR || i + 1 >= kEintrTries) return r;
+  }
+}
+
+// A descriptor closed when the scope ends, unless released.
+class FdGuard {
+ public:
+  FdGuard(SysCalls& sys, int fd) : sys_(sys), fd_(fd) {}
+  ~FdGuard() {
+    if (fd_ >= 0) sys_.Close(fd_);
+  }
+  FdGuard(const FdGuard&) = delete;
+  FdGuard& operator=(const FdGuard&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  SysCalls& sys_;
+  int fd_;
+};
+
+// 0 when placed, else the errno.
+inline int SetLock(SysCalls& sys, int fd, short type, off_t start, off_t len) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = start;
+  fl.l_len = len;
+  return Retry([&] { return sys.Lock(fd, F_OFD_SETLK, &fl); }) == 0 ? 0 : errno;
+}
+
+inline int SetMarker(SysCalls& sys, int fd, short type, Marker m) { return SetLock(sys, fd, type, kMarkerBase + m, 1); }
+
+// Whether another open file description holds a lock on the range: 1 yes,
+// 0 no, -1 error (errno).
+inline int Held(SysCalls& sys, int fd, off_t start, off_t len) {
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = start;
+  fl.l_len = len;
+  if (Retry([&] { return sys.Lock(fd, F_OFD_GETLK, &fl); }) != 0) return -1;
+  return fl.l_type == F_UNLCK ? 0 : 1;
+}
+
+inline int HeldMarker(SysCalls& sys, int fd, Marker m) { return Held(sys, fd, kMarkerBase + m, 1); }
+
+inline DosError LockError(int err) {
+  return (err == EAGAIN || err == EACCES) ? DosError::PermissionDenied : DosErrorFromErrno(err);
+}
+
+inline bool ReadOnlyMode(mode_t m) { return (m & S_IWUSR) == 0; }
+
+}  // namespace kevul::files_internal
+
+namespace kevul {
+
+struct FileTable::OpenFile {
+  int fd = -1;
+  OpenSpec spec;
+  bool canRead = false;
+  bool canWrite = false;
+  bool readOnlyFile = false;
+  bool compat = false;
+  bool compatHolder = false;
+  bool exclusive = false;  // denies reading and writing: no other handle exists
+  std::uint64_t dev = 0, ino = 0;
+  std::string hostPath;
+  std::string dosName;
+  std::int64_t position = 0;    // byte offset of the next access
+  std::int64_t lastRecord = 0;  // record of the last GET or PUT
+  bool pastEnd = false;         // the last read came up short
+  std::string ownBuffer;
+  std::string* buffer = nullptr;  // bound record text, or ownBuffer
+  std::vector<std::pair<std::int64_t, std::int64_t>> locks;  // start, length
+  // Sequential input: bytes read ahead from aheadAt.
+  std::string ahead;
+  std::int64_t aheadAt = -1;
+  // Devices.
+  DosDevice device = DosDevice::None;
+  int sinkFd = -1;
+  pid_t sinkPid = -1;
+  bool sinkSocket = false;
+  bool sinkReady = true;
+};
+
+}  // namespace kevul

@@ -1,0 +1,173 @@
+#include "platform/syscalls.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kevul {
+
+
+int SysCalls::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int SysCalls::Close(int fd) { return ::close(fd); }
+ssize_t SysCalls::Pread(int fd, void* buf, std::size_t n, off_t off) { return ::pread(fd, buf, n, off); }
+ssize_t SysCalls::Pwrite(int fd, const void* buf, std::size_t n, off_t off) { return ::pwrite(fd, buf, n, off); }
+int SysCalls::Fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
+int SysCalls::Lstat(const char* path, struct stat* st) { return ::lstat(path, st); }
+int SysCalls::Ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
+int SysCalls::Lock(int fd, int cmd, struct flock* fl) { return ::fcntl(fd, cmd, fl); }
+int SysCalls::Unlink(const char* path) { return ::unlink(path); }
+int SysCalls::Rename(const char* from, const char* to, bool replace) {
+  if (replace) return ::rename(from, to);
+  const int r = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+  if (r == 0 || errno != EINVAL) return r;
+  // A file system without the flag: the caller has checked the target.
+  struct stat st {};
+  if (::lstat(to, &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(from, to);
+}
+int SysCalls::Mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
+int SysCalls::Rmdir(const char* path) { return ::rmdir(path); }
+
+int SysCalls::ReadDir(const char* path, std::vector<std::string>& names) {
+  names.clear();
+  DIR* d = ::opendir(path);  // opened close-on-exec
+  if (!d) return -1;
+  errno = 0;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string n = e->d_name;
+    if (n != "." && n != "..") names.push_back(n);
+    errno = 0;
+  }
+  const int err = errno;
+  ::closedir(d);
+  if (err != 0) {
+    errno = err;
+    return -1;
+  }
+  return 0;
+}
+
+int SysCalls::Chmod(const char* path, mode_t mode) { return ::chmod(path, mode); }
+ssize_t SysCalls::GetAttr(const char* path, const char* name, void* value, std::size_t size) {
+  return ::lgetxattr(path, name, value, size);
+}
+int SysCalls::SetAttr(const char* path, const char* name, const void* value, std::size_t size) {
+  return ::lsetxattr(path, name, value, size, 0);
+}
+
+pid_t SysCalls::Spawn(const std::vector<std::string>& argv, int stdinFd) {
+  if (argv.empty()) {
+    errno = EINVAL;
+    return -1;
+  }
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, stdinFd, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int rc = ::posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) {
+    errno = rc;
+    return -1;
+  }
+  return pid;
+}
+
+ssize_t SysCalls::Send(int fd, const void* buf, std::size_t n) { return ::send(fd, buf, n, MSG_NOSIGNAL); }
+ssize_t SysCalls::Write(int fd, const void* buf, std::size_t n) { return ::write(fd, buf, n); }
+
+int SysCalls::Wait(pid_t pid) {
+  int status = 0;
+  for (;;) {
+    if (::waitpid(pid, &status, 0) >= 0) break;
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+void FaultySysCalls::Arm(SysCall call, int err, int skip, bool sticky) {
+  Rule& r = rules_[Index(call)];
+  r.armed = true;
+  r.sticky = sticky;
+  r.err = err;
+  r.at = calls_[Index(call)] + static_cast<std::uint64_t>(skip < 0 ? 0 : skip);
+}
+
+bool FaultySysCalls::Strike(SysCall call) {
+  const std::uint64_t n = calls_[Index(call)]++;
+  Rule& r = rules_[Index(call)];
+  if (!r.armed || n < r.at) return false;
+  if (!r.sticky) r.armed = false;
+  struck_ = true;
+  errno = r.err;
+  return true;
+}
+
+#define KEVUL_FAULTY(call, expr) \
+  if (Strike(SysCall::call)) return -1; \
+  return expr
+
+int FaultySysCalls::Open(const char* p, int f, mode_t m) { KEVUL_FAULTY(Open, SysCalls::Open(p, f, m)); }
+int FaultySysCalls::Close(int fd) {
+  // A failed close still releases the descriptor, as on Linux.
+  if (Strike(SysCall::Close)) {
+    const int err = errno;
+    SysCalls::Close(fd);
+    errno = err;
+    return -1;
+  }
+  return SysCalls::Close(fd);
+}
+ssize_t FaultySysCalls::Pread(int fd, void* b, std::size_t n, off_t o) { KEVUL_FAULTY(Pread, SysCalls::Pread(fd, b, n, o)); }
+ssize_t FaultySysCalls::Pwrite(int fd, const void* b, std::size_t n, off_t o) {
+  KEVUL_FAULTY(Pwrite, SysCalls::Pwrite(fd, b, halfWrites && n > 1 ? n / 2 : n, o));
+}
+int FaultySysCalls::Fstat(int fd, struct stat* st) { KEVUL_FAULTY(Fstat, SysCalls::Fstat(fd, st)); }
+int FaultySysCalls::Lstat(const char* p, struct stat* st) { KEVUL_FAULTY(Lstat, SysCalls::Lstat(p, st)); }
+int FaultySysCalls::Ftruncate(int fd, off_t l) { KEVUL_FAULTY(Ftruncate, SysCalls::Ftruncate(fd, l)); }
+int FaultySysCalls::Lock(int fd, int c, struct flock* fl) { KEVUL_FAULTY(Lock, SysCalls::Lock(fd, c, fl)); }
+int FaultySysCalls::Unlink(const char* p) { KEVUL_FAULTY(Unlink, SysCalls::Unlink(p)); }
+int FaultySysCalls::Rename(const char* a, const char* b, bool r) { KEVUL_FAULTY(Rename, SysCalls::Rename(a, b, r)); }
+int FaultySysCalls::Mkdir(const char* p, mode_t m) { KEVUL_FAULTY(Mkdir, SysCalls::Mkdir(p, m)); }
+int FaultySysCalls::Rmdir(const char* p) { KEVUL_FAULTY(Rmdir, SysCalls::Rmdir(p)); }
+int FaultySysCalls::ReadDir(const char* p, std::vector<std::string>& n) { KEVUL_FAULTY(ReadDir, SysCalls::ReadDir(p, n)); }
+int FaultySysCalls::Chmod(const char* p, mode_t m) { KEVUL_FAULTY(Chmod, SysCalls::Chmod(p, m)); }
+ssize_t FaultySysCalls::GetAttr(const char* p, const char* n, void* v, std::size_t s) {
+  KEVUL_FAULTY(GetAttr, SysCalls::GetAttr(p, n, v, s));
+}
+int FaultySysCalls::SetAttr(const char* p, const char* n, const void* v, std::size_t s) {
+  KEVUL_FAULTY(SetAttr, SysCalls::SetAttr(p, n, v, s));
+}
+pid_t FaultySysCalls::Spawn(const std::vector<std::string>& a, int fd) { KEVUL_FAULTY(Spawn, SysCalls::Spawn(a, fd)); }
+ssize_t FaultySysCalls::Send(int fd, const void* b, std::size_t n) { KEVUL_FAULTY(Send, SysCalls::Send(fd, b, n)); }
+ssize_t FaultySysCalls::Write(int fd, const void* b, std::size_t n) { KEVUL_FAULTY(Write, SysCalls::Write(fd, b, n)); }
+int FaultySysCalls::Wait(pid_t pid) {
+  // The child is reaped in any case, so that no zombie is left.
+  if (Strike(SysCall::Wait)) {
+    const int err = errno;
+    SysCalls::Wait(pid);
+    errno = err;
+    return -1;
+  }
+  return SysCalls::Wait(pid);
+}
+
+#undef KEVUL_FAULTY
+
+}  // namespace kevul
