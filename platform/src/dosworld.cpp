@@ -4,9 +4,12 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include "files_internal.h"
 #include "platform/syscalls.h"
 
 namespace kevul {
+
+using files_internal::Retry;
 
 namespace {
 
@@ -271,7 +274,8 @@ DosError DosWorld::FindHostName(SysCalls& sys, const std::string& hostDir, const
                                 std::string& hostName, bool& isDir) {
   struct stat st {};
   // The upper-case spelling first: the usual case, and the preferred one.
-  if (sys.Lstat((hostDir + "/" + dosName).c_str(), &st) == 0) {
+  const std::string exact = hostDir + "/" + dosName;
+  if (Retry([&] { return sys.Lstat(exact.c_str(), &st); }) == 0) {
     if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
       hostName = dosName;
       isDir = S_ISDIR(st.st_mode);
@@ -281,13 +285,14 @@ DosError DosWorld::FindHostName(SysCalls& sys, const std::string& hostDir, const
     return errno == ENOTDIR ? DosError::PathNotFound : DosErrorFromErrno(errno);
   }
   std::vector<std::string> names;
-  if (sys.ReadDir(hostDir.c_str(), names) != 0) return DosErrorFromErrno(errno);
+  if (Retry([&] { return sys.ReadDir(hostDir.c_str(), names); }) != 0) return DosErrorFromErrno(errno);
   std::vector<std::string> candidates;
   for (const auto& n : names)
     if (n != dosName && IsDosSpelling(n) && UpperAscii(n) == dosName) candidates.push_back(n);
   std::sort(candidates.begin(), candidates.end());
   for (const auto& n : candidates) {
-    if (sys.Lstat((hostDir + "/" + n).c_str(), &st) != 0) {
+    const std::string host = hostDir + "/" + n;
+    if (Retry([&] { return sys.Lstat(host.c_str(), &st); }) != 0) {
       if (errno == ENOENT) continue;
       return DosErrorFromErrno(errno);
     }
@@ -322,7 +327,8 @@ DosError DosWorld::Resolve(SysCalls& sys, std::string_view path, ResolvedPath& o
     comps.pop_back();
   }
   struct stat st {};
-  if (sys.Lstat((cfg->root + "/").c_str(), &st) != 0) {
+  const std::string root = cfg->root + "/";
+  if (Retry([&] { return sys.Lstat(root.c_str(), &st); }) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return DosError::DiskNotReady;
     return DosErrorFromErrno(errno);
   }

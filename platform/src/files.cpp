@@ -320,7 +320,7 @@ DosError FileTable::OpenDevice(OpenFile& f, DosDevice device, const OpenSpec& sp
       FdGuard ours(*sys_, sv[0]);
       FdGuard theirs(*sys_, sv[1]);
       ::shutdown(sv[0], SHUT_RD);
-      const pid_t pid = sys_->Spawn(pc->argv, sv[1]);
+      const pid_t pid = Retry([&] { return sys_->Spawn(pc->argv, sv[1]); });
       if (pid < 0) return DosError::DeviceUnavailable;
       f.sinkPid = pid;
       f.sinkSocket = true;
@@ -338,10 +338,13 @@ DosError FileTable::OpenDevice(OpenFile& f, DosDevice device, const OpenSpec& sp
 DosError FileTable::CloseFile(OpenFile& f) {
   DosError e = DosError::None;
   if (f.sinkFd >= 0) {
-    if (sys_->Close(f.sinkFd) != 0) e = DosErrorFromErrno(errno);
+    // An interrupted close has closed all the same.
+    if (sys_->Close(f.sinkFd) != 0 && errno != EINTR) e = DosErrorFromErrno(errno);
     f.sinkFd = -1;
     if (f.sinkPid > 0) {
-      const int status = sys_->Wait(f.sinkPid);
+      // The spooler's verdict: a failed program, or one whose end cannot be
+      // learnt, is a device error.
+      const int status = Retry([&] { return sys_->Wait(f.sinkPid); });
       if (status != 0 && e == DosError::None) e = DosError::DeviceIO;
       f.sinkPid = -1;
     }
@@ -357,7 +360,7 @@ DosError FileTable::CloseFile(OpenFile& f) {
         }
       f.compatHolder = false;
     }
-    if (sys_->Close(f.fd) != 0 && e == DosError::None) e = DosErrorFromErrno(errno);
+    if (sys_->Close(f.fd) != 0 && errno != EINTR && e == DosError::None) e = DosErrorFromErrno(errno);
     f.fd = -1;
   }
   return e;
@@ -461,15 +464,16 @@ DosError FileTable::Get(int number, std::int64_t record) {
   if (!f->canRead) return DosError::PathFileAccess;
   const auto len = static_cast<std::size_t>(f->spec.recordLength);
   if (record == 0) record = f->lastRecord + 1;
-  std::string data(len, '\0');
+  // Read into the bound buffer itself (no copy on the way).
+  std::string& b = *f->buffer;
+  if (b.size() != len) b.resize(len, ' ');
   std::size_t got = 0;
-  if (f->device == DosDevice::None) {
-    if (const DosError e = ReadAt(*f, (record - 1) * static_cast<std::int64_t>(len), data.data(), len, got);
+  if (f->device == DosDevice::None)
+    if (const DosError e = ReadAt(*f, (record - 1) * static_cast<std::int64_t>(len), b.data(), len, got);
         e != DosError::None)
       return e;
-  }
   // A record past the end reads as NULs, as DOS gives it.
-  *f->buffer = data;
+  std::fill(b.begin() + static_cast<std::ptrdiff_t>(got), b.end(), '\0');
   f->pastEnd = got < len;
   f->lastRecord = record;
   f->position = record * static_cast<std::int64_t>(len);

@@ -68,14 +68,14 @@ inline int SetLock(SysCalls& sys, int fd, short type, off_t start, off_t len) {
 inline int SetMarker(SysCalls& sys, int fd, short type, Marker m) { return SetLock(sys, fd, type, kMarkerBase + m, 1); }
 
 // Whether another open file description holds a lock on the range: 1 yes,
-// 0 no, -1 error (errno).
+// 0 no, -1 error (errno). A lock query the host refuses counts as held.
 inline int Held(SysCalls& sys, int fd, off_t start, off_t len) {
   struct flock fl {};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
   fl.l_start = start;
   fl.l_len = len;
-  if (Retry([&] { return sys.Lock(fd, F_OFD_GETLK, &fl); }) != 0) return -1;
+  if (Retry([&] { return sys.Lock(fd, F_OFD_GETLK, &fl); }) != 0) return (errno == EACCES || errno == EAGAIN) ? 1 : -1;
   return fl.l_type == F_UNLCK ? 0 : 1;
 }
 

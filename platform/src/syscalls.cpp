@@ -158,10 +158,11 @@ pid_t FaultySysCalls::Spawn(const std::vector<std::string>& a, int fd) { KEVUL_F
 ssize_t FaultySysCalls::Send(int fd, const void* b, std::size_t n) { KEVUL_FAULTY(Send, SysCalls::Send(fd, b, n)); }
 ssize_t FaultySysCalls::Write(int fd, const void* b, std::size_t n) { KEVUL_FAULTY(Write, SysCalls::Write(fd, b, n)); }
 int FaultySysCalls::Wait(pid_t pid) {
-  // The child is reaped in any case, so that no zombie is left.
+  // The child is reaped in any case (but for an interruption, after which
+  // the caller waits again), so that no zombie is left.
   if (Strike(SysCall::Wait)) {
     const int err = errno;
-    SysCalls::Wait(pid);
+    if (err != EINTR) SysCalls::Wait(pid);
     errno = err;
     return -1;
   }

@@ -8,6 +8,24 @@
 //   video = colour        (or mono)
 //   key = value
 //
+//   [drives]              the DOS drives: letter = host folder, flags
+//   C = /srv/kevul/c                  (relative folders lie beside this file)
+//   A = diskette-a, removable         removable: a diskette or USB drive
+//   B = diskette-b, removable, absent absent (or not-ready): does not answer
+//   D = cd, read-only                 read-only: a CD or write-protected medium
+//   N = C:                            another name of C: (a network alias)
+//   current = C:\KEVUL                current drive and its folder at start
+//
+//   [printers]            where each printer's output goes
+//   LPT1 = file spool/lpt1.prn        appended to a host file
+//   LPT2 = device /dev/usb/lp0        written to a host device
+//   LPT3 = command lpr -P "office"    piped into a program, as an argument
+//                                     list (double quotes group; no shell)
+//   LPT3.ready = no                   the printer is off line (writes fail)
+//   PRN = LPT1                        the DOS printer device (default LPT1)
+//
+// (DosWorld in dosworld.h reads these two sections.)
+//
 // Section and key names are case-insensitive; values keep their text.
 // The file is named by the environment variable KEVUL_MACHINE, or by the
 // start program's --machine option, which sets that variable for the chain.
