@@ -89,7 +89,10 @@ TEST(KedroRecords, ArchiveRecordColumns) {
   for (const auto* r : {&r1, &r1open, &r2, &r2act, &r3, &r3lire, &acc}) EXPECT_EQ(r->size(), 128u);
   ExpectColumns({
       {"record 1: company and folder", r1, 3, 11, "00010200002"},
+      {"record 1: blank before the year", r1, 14, 4, Blanks(4)},
       {"record 1: year", r1, 18, 2, "05"},
+      {"record 1: blank after the name", r1, 60, 28, Blanks(28)},
+      {"record 1: blank after the fiscal year", r1, 100, 29, Blanks(29)},
       {"record 1: fiscal year", r1, 88, 12, "010705300606"},
       {"record 1: closing year of an earlier-years archive", r1, 98, 2, "06"},
       {"record 1: first year of a current archive", r1, 92, 2, "05"},
@@ -137,7 +140,9 @@ TEST(KedroRecords, JournalRecordColumns) {
       {"registration date and row", r, 9, 6, "150102"},
       {"operation day and month", r, 15, 4, "1001"},
       {"causal code", r, 19, 3, "001"},
+      {"blank before the document key", r, 22, 1, " "},
       {"document key", r, 23, 6, "000001"},
+      {"blank before the year", r, 29, 4, Blanks(4)},
       {"year", r, 33, 2, "05"},
       {"activity", r, 35, 2, "R2"},
       {"accounts", r, 37, 10, "1000120010"},

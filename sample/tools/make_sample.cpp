@@ -1,6 +1,10 @@
 // Writes the sample installation of the accounting product into a host
 // folder that stands for the root of drive C:.
 //   make_sample FOLDER [--transfer-year YYYY]
+// The transfer batch writes Vendomar's import file in the folder of the
+// transfer year, the current year of the machine that runs the suite: today's
+// year unless another is given.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,7 +29,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   kevul::sample::Installation installation = kevul::sample::SampleInstallation();
-  if (!year.empty() && installation.transfer) installation.transfer->importYear = year;
+  if (year.empty()) {
+    const auto today = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+    year = std::to_string(static_cast<int>(today.year()));
+  }
+  if (installation.transfer) installation.transfer->importYear = year;
   const auto result = kevul::sample::WriteInstallation(installation, folder);
   for (const auto& p : result.problems) std::fprintf(stderr, "make_sample: %s\n", p.c_str());
   for (const auto& w : result.written) std::printf("%s\n", w.c_str());
