@@ -67,6 +67,8 @@ std::unique_ptr<Platform> MakeTerminalPlatform(Settings settings, std::string* e
   p->clock_ = std::move(t.clock);
   p->tones_ = std::move(t.tones);
   p->backend_ = std::move(t.session);
+  p->suspend_ = std::move(t.suspend);
+  p->resume_ = std::move(t.resume);
   if (machine.Monochrome()) p->screen.SetCursorShape(12, 13);
   return p;
 }

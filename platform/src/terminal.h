@@ -2,6 +2,7 @@
 // include this; no other folder sees the terminal library.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,10 @@ struct TerminalServices {
   std::unique_ptr<Clock> clock;
   std::unique_ptr<Tones> tones;
   std::shared_ptr<void> session;  // ends the terminal session when released
+  // Leave the terminal in its normal modes, screen kept, before an exec;
+  // take it back when the exec failed.
+  std::function<void()> suspend;
+  std::function<void()> resume;
 };
 
 // Opens the terminal for the screen; false with a message when it cannot.

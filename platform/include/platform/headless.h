@@ -70,6 +70,8 @@ class HeadlessInput {
   HeadlessInput(VirtualClock& clock, std::vector<ScriptEvent> events);
 
   void Append(std::vector<ScriptEvent> events);
+  // Replaces what is left of the script (a chained program takes it over).
+  void Replace(std::vector<ScriptEvent> events);
   // Keyboard side.
   std::string PollKey();
   void FlushKeys();  // scripted keys are never dropped: they count as typed after

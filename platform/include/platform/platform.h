@@ -2,6 +2,7 @@
 // services of the machine, either on the terminal or headless.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,11 @@ class Platform {
   HeadlessDisplay* headlessDisplay() { return hdisplay_; }
   HeadlessMouse* headlessMouse() { return hmouse_; }
 
+  // Around an exec to the next program: the terminal goes back to its
+  // normal modes without clearing the screen, and is taken back on failure.
+  void SuspendForChain() { if (suspend_) suspend_(); }
+  void ResumeAfterChainFailure() { if (resume_) resume_(); }
+
   // Settings problems met while setting up (shown by the start program).
   std::vector<std::string> setupErrors;
 
@@ -59,6 +65,7 @@ class Platform {
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Tones> tones_;
   std::shared_ptr<void> backend_;  // keeps the terminal open
+  std::function<void()> suspend_, resume_;
   VirtualClock* vclock_ = nullptr;
   RecordingTones* rtones_ = nullptr;
   HeadlessDisplay* hdisplay_ = nullptr;
