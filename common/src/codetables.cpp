@@ -146,7 +146,6 @@ std::unique_ptr<RecordSource> MemoryCodeTables::OpenRecords(std::string_view nam
   if (recordLength < 1 || std::find(unavailable.begin(), unavailable.end(), name) != unavailable.end()) return nullptr;
   const auto it = files.find(name);
   if (it == files.end() || it->second.empty()) {
-    if (it != files.end()) files.erase(it);  // the empty table is removed again
     status = TableOpen::Missing;
     return nullptr;
   }

@@ -283,12 +283,11 @@ TEST_F(Decoding, NothingIsDecodedForRefusedOrEuropeanNumbers) {
 }
 
 TEST_F(Decoding, AMissingTableIsNotLookedForAgain) {
-  tables.files.erase(std::string(kOfficeTable));
-  tables.files[std::string(kOfficeTable)] = "";  // an empty file counts as missing and is removed
+  tables.files[std::string(kOfficeTable)] = "";  // an empty file counts as missing
   Run("01234561239");
   EXPECT_EQ(editor.KeyText, "");
   EXPECT_EQ(shared.CursorColumn, 0);
-  EXPECT_EQ(tables.files.count(std::string(kOfficeTable)), 0u);
+  EXPECT_EQ(editor.FieldText, "01234561239");
   Run("BNCGPP80A01H501E");  // the other table is there, but decoding is off for the run
   EXPECT_EQ(editor.KeyText, "");
   EXPECT_EQ(tables.opens, 1);

@@ -49,9 +49,10 @@ class CodeTableFiles {
   virtual ~CodeTableFiles() = default;
   // The text table for shared reading; null when it cannot be opened.
   virtual std::unique_ptr<LineSource> OpenLines(std::string_view name) = 0;
-  // The random table for shared reading. Missing: there is no such table
-  // (no file, or an empty one, which is removed); Unavailable: the file is
-  // there but cannot be read now (held by another operator, disk error).
+  // The random table for shared reading, opened without creating it.
+  // Missing: there is no such table (no file, or an empty one); Unavailable:
+  // the file is there but cannot be read now (held by another operator,
+  // disk error).
   virtual std::unique_ptr<RecordSource> OpenRecords(std::string_view name, int recordLength, TableOpen& status) = 0;
 };
 

@@ -74,5 +74,6 @@ void CheckTaxId(SharedBlock& shared, EditorBlock& editor, TaxIdState& state, Cod
 // The three letters a surname (kind other than 2) or a first name (kind 2)
 // gives a personal tax code; empty for an empty name.
 std::string FiscalNameCode(std::int16_t kind, std::string_view name);
+inline void FiscalNameCode(std::int16_t kind, std::string_view name, std::string& code) { code = FiscalNameCode(kind, name); }
 
 }  // namespace kevul
