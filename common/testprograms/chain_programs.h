@@ -33,6 +33,7 @@ inline ProgramOutcome ProgramA(Platform& p, SharedBlock& b) {
     b.ProgramArgument = 7;
     b.FieldValue = 1234.5;
     b.CurrentProgram = 1;
+    if (mode == "alone") return ProgramOutcome::End(0);
     p.files.OpenHost(3, p.settings().ResolvePath(p.settings().GetOr("test", "map", "")),
                      OpenSpec{FileMode::Input, Access::Read, Share::DenyNone, 1});  // does not survive
     return ProgramOutcome::ChainTo(b.ProgramDir + (mode == "missing" ? "KEVULZ" : "KEVULB"));

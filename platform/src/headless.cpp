@@ -70,7 +70,7 @@ std::vector<ScriptEvent> ParseKeyScript(std::string_view script, std::vector<std
         if (word == "Click") {
           e.kind = K::Press;
           out.push_back(e);
-          out.push_back({K::Release, "", 0, e.row, e.col, 0});
+          out.push_back({K::Release, "", 0, 0, 0, 0});  // released where it was pressed
         } else {
           e.kind = word == "Move" ? K::Move : word == "Press" ? K::Press : K::RightPress;
           out.push_back(e);

@@ -1,0 +1,40 @@
+#include "options.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/settings.h"
+
+namespace kevul::launcher {
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--machine" && i + 1 < args.size()) {
+      o.machine = args[++i];
+    } else if (a.rfind("--machine=", 0) == 0) {
+      o.machine = a.substr(10);
+    } else {
+      o.error = "usage: kevul [--machine SETTINGS-FILE]";
+      return o;
+    }
+  }
+  if (!o.machine.empty()) {
+    std::error_code ec;
+    const auto abs = std::filesystem::absolute(o.machine, ec);
+    if (ec || !std::filesystem::is_regular_file(abs, ec)) {
+      o.error = "machine settings not found: " + o.machine;
+      return o;
+    }
+    o.machine = abs.lexically_normal().string();
+  }
+  return o;
+}
+
+bool ApplyOptions(const Options& options) {
+  if (options.machine.empty()) return true;
+  return ::setenv(kMachineEnv, options.machine.c_str(), 1) == 0;
+}
+
+}  // namespace kevul::launcher

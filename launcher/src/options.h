@@ -1,0 +1,19 @@
+// Command line of the start program: --machine FILE names the machine
+// settings for the whole chain (it becomes KEVUL_MACHINE).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kevul::launcher {
+
+struct Options {
+  std::string machine;  // settings file, absolute
+  std::string error;    // set when the command line is wrong
+};
+
+Options ParseOptions(const std::vector<std::string>& args);
+// Applies the options to the environment of this process and its chain.
+bool ApplyOptions(const Options& options);
+
+}  // namespace kevul::launcher
