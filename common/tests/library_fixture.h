@@ -12,8 +12,10 @@
 namespace kevul::testsupport {
 
 struct HeadlessLibrary {
-  explicit HeadlessLibrary(std::string_view script = {}, std::string_view extraSettings = {}) {
-    std::string text = "[headless]\nidle-limit = 5\n";
+  // Waits for input end the run (HeadlessScriptEnded) after idleLimit
+  // virtual seconds once the script is used up.
+  explicit HeadlessLibrary(std::string_view script = {}, std::string_view extraSettings = {}, int idleLimit = 5) {
+    std::string text = "[headless]\nidle-limit = " + std::to_string(idleLimit) + "\n";
     text += extraSettings;
     platform = MakeHeadlessPlatform(Settings::Parse(text), script);
     lib = std::make_unique<Library>(*platform, shared, editor);
