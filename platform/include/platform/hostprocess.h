@@ -1,0 +1,30 @@
+// Starting a host program as an argument list: never through a shell, with
+// a working folder, a standard input and its output (standard output and
+// error together) captured or left on the terminal.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kevul {
+
+struct HostRun {
+  std::vector<std::string> argv;  // argv[0] is searched on PATH
+  std::string workDir;            // "" keeps the current one
+  std::string stdinPath;          // "" reads /dev/null
+  bool capture = true;            // false: the program shares our terminal
+};
+
+struct HostResult {
+  bool started = false;  // false: the program could not be run
+  int exitCode = -1;     // its exit status (128 + signal when killed)
+  std::string output;    // what it wrote, when captured
+};
+
+HostResult RunHostProgram(const HostRun& run);
+
+// Whether a program of that name can be found on PATH (or is a path that
+// can be executed).
+bool HostProgramAvailable(const std::string& name);
+
+}  // namespace kevul

@@ -1,0 +1,117 @@
+#include "platform/hostprocess.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kevul {
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+struct Fd {
+  int fd = -1;
+  Fd() = default;
+  explicit Fd(int f) : fd(f) {}
+  ~Fd() { Reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  void Reset() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+};
+
+struct SpawnActions {
+  posix_spawn_file_actions_t actions;
+  SpawnActions() { posix_spawn_file_actions_init(&actions); }
+  ~SpawnActions() { posix_spawn_file_actions_destroy(&actions); }
+  SpawnActions(const SpawnActions&) = delete;
+  SpawnActions& operator=(const SpawnActions&) = delete;
+};
+
+}  // namespace
+
+HostResult RunHostProgram(const HostRun& run) {
+  HostResult result;
+  if (run.argv.empty() || run.argv[0].empty()) return result;
+
+  Fd in(::open(run.stdinPath.empty() ? "/dev/null" : run.stdinPath.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.fd < 0) return result;
+  int pipeFds[2] = {-1, -1};
+  if (run.capture && ::pipe2(pipeFds, O_CLOEXEC) != 0) return result;
+  Fd readEnd(pipeFds[0]);
+  Fd writeEnd(pipeFds[1]);
+
+  SpawnActions sa;
+  posix_spawn_file_actions_adddup2(&sa.actions, in.fd, 0);
+  if (run.capture) {
+    posix_spawn_file_actions_adddup2(&sa.actions, writeEnd.fd, 1);
+    posix_spawn_file_actions_adddup2(&sa.actions, writeEnd.fd, 2);
+  }
+  if (!run.workDir.empty()) posix_spawn_file_actions_addchdir_np(&sa.actions, run.workDir.c_str());
+
+  std::vector<char*> args;
+  args.reserve(run.argv.size() + 1);
+  for (const auto& a : run.argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, args[0], &sa.actions, nullptr, args.data(), environ) != 0) return result;
+  writeEnd.Reset();
+  in.Reset();
+
+  if (run.capture) {
+    char buf[4096];
+    for (;;) {
+      const ssize_t n = ::read(readEnd.fd, buf, sizeof buf);
+      if (n > 0) {
+        result.output.append(buf, static_cast<std::size_t>(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else {
+        break;
+      }
+    }
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return result;
+  }
+  // posix_spawnp itself reports a program that could not be executed.
+  result.started = true;
+  if (WIFEXITED(status)) {
+    result.exitCode = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.exitCode = 128 + WTERMSIG(status);
+  }
+  return result;
+}
+
+bool HostProgramAvailable(const std::string& name) {
+  if (name.empty()) return false;
+  if (name.find('/') != std::string::npos) return ::access(name.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    if (dir.empty()) dir = ".";
+    const std::string candidate = dir + "/" + name;
+    struct stat st {};
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace kevul
