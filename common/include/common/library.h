@@ -15,6 +15,8 @@
 
 #include "common/blocks.h"
 #include "common/editor.h"
+#include "common/filecopy.h"
+#include "common/fileopen.h"
 #include "common/input.h"
 #include "common/message.h"
 #include "common/regions.h"
@@ -38,6 +40,8 @@ struct Library {
   RegionStack regions;
   MessageState messages;
   FieldEditorState fieldEditor;
+  FileOpenState fileOpen;
+  FileCopyState fileCopy;
 };
 
 }  // namespace kevul
