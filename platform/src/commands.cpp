@@ -454,14 +454,49 @@ std::string HostArgument(Platform& p, const std::string& arg) {
   return arg;
 }
 
-int RunHost(CommandShell& sh, CommandIo& io, std::vector<std::string> argv, const std::vector<std::string>& args,
-            bool fullScreen) {
-  for (const auto& a : args) argv.push_back(HostArgument(sh.p, a));
+// The arguments a program gets from its command tail: blanks part them,
+// double quotes group them and are dropped. Each word, and each quoted
+// part of a word ('/PF"C:\KEVUL\STAMPE.PDF"'), that names a file or folder
+// of the DOS world becomes its host path.
+std::vector<std::string> ProgramArguments(Platform& p, std::string_view tail) {
+  std::vector<std::string> out;
+  std::vector<std::pair<std::string, bool>> pieces;  // text, quoted
+  bool quoted = false;
+  auto finish = [&] {
+    if (pieces.empty()) return;
+    std::string word;
+    if (pieces.size() == 1) {
+      word = HostArgument(p, pieces[0].first);
+    } else {
+      for (const auto& [text, q] : pieces) word += q ? HostArgument(p, text) : text;
+    }
+    out.push_back(std::move(word));
+    pieces.clear();
+  };
+  for (char c : tail) {
+    if (c == '"') {
+      quoted = !quoted;
+      pieces.emplace_back(std::string(), quoted);
+    } else if (IsBlank(c) && !quoted) {
+      finish();
+    } else {
+      if (pieces.empty() || pieces.back().second != quoted) pieces.emplace_back(std::string(), quoted);
+      pieces.back().first += c;
+    }
+  }
+  finish();
+  return out;
+}
+
+int RunHost(CommandShell& sh, CommandIo& io, std::vector<std::string> argv, std::string_view tail, bool fullScreen,
+            bool wait) {
+  for (auto& a : ProgramArguments(sh.p, tail)) argv.push_back(std::move(a));
   HostRun run;
   run.argv = std::move(argv);
   run.workDir = CurrentHostFolder(sh.p);
   run.stdinPath = io.InputHostPath();
   run.capture = !fullScreen || sh.p.Headless();
+  run.wait = wait;
   if (!run.capture) sh.p.SuspendForChain();
   HostResult res = RunHostProgram(run);
   if (!run.capture) sh.p.ResumeAfterChainFailure();
@@ -563,14 +598,14 @@ int CommandShell::RunLine(std::string_view line, CommandIo& parent) {
   if (const Builtin* ext = FindIn(base, kExternal)) {
     if (!file.dosPath.empty() || !MissingFromPath(p, base)) return ext->run(*this, io, tail);
   }
-  const std::vector<std::string> args = SplitBlanks(tail);
-  if (const CommandInterpreter::Program* prog = interp.FindProgram(base)) return (*prog)(io, args);
+  if (const CommandInterpreter::Program* prog = interp.FindProgram(base)) return (*prog)(io, SplitArguments(tail));
   if (auto standIn = p.settings().Get("commands", base)) {
     const std::vector<std::string> argv = SplitArguments(*standIn);
-    if (!argv.empty()) return RunHost(*this, io, argv, args, false);
+    const bool wait = p.settings().GetBool("commands", base + ".wait", true);
+    if (!argv.empty()) return RunHost(*this, io, argv, tail, false, wait);
   }
   const std::string suite = interp.LocateSuiteProgram(base);
-  if (!suite.empty()) return RunHost(*this, io, {suite}, args, true);
+  if (!suite.empty()) return RunHost(*this, io, {suite}, tail, true, true);
   if (!file.dosPath.empty() && (file.ext == "EXE" || file.ext == "COM") && IsArjArchive(p, file.hostPath))
     return RunSelfExtractor(*this, io, file.dosPath, tail);
   io.Err("Bad command or file name\r\n");

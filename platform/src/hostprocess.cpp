@@ -38,9 +38,63 @@ struct SpawnActions {
 
 }  // namespace
 
+namespace {
+
+// Starts a program that outlives the call: a child starts it in a session of
+// its own and ends at once, so nothing is left to wait for. A pipe that
+// closes on exec tells whether the program could be run.
+HostResult StartDetached(const HostRun& run, std::vector<char*>& args) {
+  HostResult result;
+  int report[2] = {-1, -1};
+  if (::pipe2(report, O_CLOEXEC) != 0) return result;
+  Fd readEnd(report[0]);
+  Fd writeEnd(report[1]);
+  const pid_t child = ::fork();
+  if (child < 0) return result;
+  if (child == 0) {
+    ::setsid();
+    if (::fork() != 0) ::_exit(0);
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+    }
+    if (!run.workDir.empty() && ::chdir(run.workDir.c_str()) != 0) {
+      const char failed = 1;
+      [[maybe_unused]] const ssize_t n = ::write(writeEnd.fd, &failed, 1);
+      ::_exit(127);
+    }
+    ::execvp(args[0], args.data());
+    const char failed = 1;
+    [[maybe_unused]] const ssize_t n = ::write(writeEnd.fd, &failed, 1);
+    ::_exit(127);
+  }
+  writeEnd.Reset();
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  char failed = 0;
+  ssize_t n = 0;
+  do {
+    n = ::read(readEnd.fd, &failed, 1);
+  } while (n < 0 && errno == EINTR);
+  result.started = n == 0;
+  result.exitCode = 0;
+  return result;
+}
+
+}  // namespace
+
 HostResult RunHostProgram(const HostRun& run) {
   HostResult result;
   if (run.argv.empty() || run.argv[0].empty()) return result;
+  if (!run.wait) {
+    std::vector<char*> args;
+    for (const auto& a : run.argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    return StartDetached(run, args);
+  }
 
   Fd in(::open(run.stdinPath.empty() ? "/dev/null" : run.stdinPath.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.fd < 0) return result;

@@ -441,6 +441,24 @@ TEST(CommandInterpreter, ProgramsAreStartedByName) {
   EXPECT_EQ(m.Row(2), "Bad command or file name");
 }
 
+TEST(CommandInterpreter, StandInArgumentsKeepQuotesTogetherAndTranslateQuotedPaths) {
+  Machine m("[commands]\nACROBAT = echo\n");
+  m.Write("c/KEVUL/STAMPE.PDF", "%PDF");
+  ASSERT_EQ(m.Run("C:\\PROGRA~1\\ACROBAT /A \"zoom=100=OpenActions\" /PF\"C:\\KEVUL\\STAMPE.PDF\""), 1);
+  EXPECT_EQ(m.Row(1), "Bad command or file name");  // with a folder, the program file must be there
+  m.Write("c/PROGRA~1/ACROBAT.EXE", "stub");
+  ASSERT_EQ(m.Run("C:\\PROGRA~1\\ACROBAT /A \"zoom=100=OpenActions\" /PF\"C:\\KEVUL\\STAMPE.PDF\""), 0);
+  EXPECT_EQ(m.Row(2), "/A zoom=100=OpenActions /PF" + m.Host("c/KEVUL/STAMPE.PDF"));
+}
+
+TEST(CommandInterpreter, ADesktopStandInIsStartedWithoutWaiting) {
+  Machine m("[commands]\nWINWORD = true\nWINWORD.wait = no\nBROKEN = /nonexistent/program\nBROKEN.wait = no\n");
+  EXPECT_EQ(m.Run("WINWORD /q C:\\STAMPE.DOC"), 0);
+  EXPECT_TRUE(m.ScreenBlank());
+  EXPECT_EQ(m.Run("BROKEN"), 1);
+  EXPECT_EQ(m.Row(1), "Bad command or file name");
+}
+
 TEST(CommandInterpreter, ASuiteProgramRunsThroughTheLocator) {
   Machine m;
   m.shell->SetSuiteLocator([](const std::string& name) { return name == "KEVUL" ? std::string("echo") : std::string(); });

@@ -43,9 +43,12 @@
 //   missing = ATTRIB XCOPY            external commands not on the search path
 //   WINWORD = libreoffice --writer    a program name and the host argument
 //   ACROBAT = evince                  list that stands in for it; the DOS
-//                                     arguments are appended, each that names
-//                                     a file or folder of the DOS world as
-//                                     its host path
+//                                     arguments are appended (double quotes
+//                                     group them), each that names a file or
+//                                     folder of the DOS world as its host path
+//   WINWORD.wait = no                 started on its own, as a desktop program
+//                                     started from a DOS box (default: the
+//                                     command waits for it to end)
 //
 // Host programs run in the host folder of the DOS current folder; their
 // output is captured and shown as the command's output (on the terminal,

@@ -13,11 +13,13 @@ struct HostRun {
   std::string workDir;            // "" keeps the current one
   std::string stdinPath;          // "" reads /dev/null
   bool capture = true;            // false: the program shares our terminal
+  bool wait = true;               // false: started on its own (a desktop
+                                  // program), its output dropped
 };
 
 struct HostResult {
   bool started = false;  // false: the program could not be run
-  int exitCode = -1;     // its exit status (128 + signal when killed)
+  int exitCode = -1;     // its exit status (128 + signal when killed; 0 when not waited for)
   std::string output;    // what it wrote, when captured
 };
 
