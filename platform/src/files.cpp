@@ -3,6 +3,7 @@
 #include "files_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -32,7 +33,30 @@ DosError DosErrorFromErrno(int err) {
 
 FileTable::FileTable() : FileTable(nullptr) {}
 FileTable::FileTable(DosWorld* world) : world_(world), realSys_(std::make_unique<SysCalls>()) { sys_ = realSys_.get(); }
-FileTable::~FileTable() { CloseAll(); }
+FileTable::~FileTable() {
+  CloseAll();
+  if (lockCounters_) realSys_->Unmap(lockCounters_, kLockSlots * sizeof(std::int32_t));
+}
+
+std::int32_t* FileTable::LockCounter(std::uint64_t dev, std::uint64_t ino) {
+  if (!lockCountersMapped_) {
+    lockCountersMapped_ = true;
+    lockCounters_ = static_cast<std::int32_t*>(sys_->MapShared(kLockCountersName, kLockSlots * sizeof(std::int32_t)));
+  }
+  if (!lockCounters_) return nullptr;
+  std::uint64_t h = (dev * 0x9E3779B97F4A7C15ull) ^ ino;
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 32;
+  return &lockCounters_[h % kLockSlots];
+}
+
+namespace {
+std::int32_t CountOf(std::int32_t* c) { return std::atomic_ref<std::int32_t>(*c).load(); }
+void CountUp(std::int32_t* c, std::int32_t n) {
+  if (c) std::atomic_ref<std::int32_t>(*c).fetch_add(n);
+}
+}  // namespace
 
 void FileTable::SetSysCalls(SysCalls* sys) { sys_ = sys ? sys : realSys_.get(); }
 
@@ -231,6 +255,7 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
     }
     f.buffer = &f.ownBuffer;
     f.ownBuffer.assign(static_cast<std::size_t>(spec.mode == FileMode::Random ? spec.recordLength : 0), ' ');
+    f.lockCount = LockCounter(f.dev, f.ino);
     f.fd = guard.release();
     return DosError::None;
   }
@@ -362,6 +387,9 @@ DosError FileTable::CloseFile(OpenFile& f) {
     }
     if (sys_->Close(f.fd) != 0 && errno != EINTR && e == DosError::None) e = DosErrorFromErrno(errno);
     f.fd = -1;
+    // The file's record locks went with the descriptor.
+    CountUp(f.lockCount, -static_cast<std::int32_t>(f.locks.size()));
+    f.locks.clear();
   }
   return e;
 }
@@ -382,6 +410,7 @@ void FileTable::CloseAll() {
 
 DosError FileTable::CheckRange(const OpenFile& f, std::int64_t start, std::int64_t length) const {
   if (f.exclusive || length <= 0 || f.fd < 0) return DosError::None;
+  if (f.lockCount && CountOf(f.lockCount) == 0) return DosError::None;  // nobody holds a record lock
   const int h = Held(*sys_, f.fd, static_cast<off_t>(start), static_cast<off_t>(length));
   if (h < 0) return DosErrorFromErrno(errno);
   return h ? DosError::PermissionDenied : DosError::None;
@@ -691,8 +720,11 @@ DosError FileTable::Lock(int number, std::int64_t first, std::int64_t last) {
   // A handle opened for reading only holds a shared host lock, which the
   // check of every other handle sees all the same.
   const short type = f->canWrite ? F_WRLCK : F_RDLCK;
-  if (const int err = SetLock(*sys_, f->fd, type, static_cast<off_t>(start), static_cast<off_t>(length)))
+  CountUp(f->lockCount, 1);  // counted before it exists, so no check misses it
+  if (const int err = SetLock(*sys_, f->fd, type, static_cast<off_t>(start), static_cast<off_t>(length))) {
+    CountUp(f->lockCount, -1);
     return LockError(err);
+  }
   f->locks.emplace_back(start, length);
   return DosError::None;
 }
@@ -708,6 +740,7 @@ DosError FileTable::Unlock(int number, std::int64_t first, std::int64_t last) {
   if (const int err = SetLock(*sys_, f->fd, F_UNLCK, static_cast<off_t>(start), static_cast<off_t>(length)))
     return DosErrorFromErrno(err);
   f->locks.erase(it);
+  CountUp(f->lockCount, -1);
   return DosError::None;
 }
 
@@ -743,6 +776,8 @@ DosError FileTable::ImportFromChain(const std::vector<FileHandover>& files) {
     f->dev = static_cast<std::uint64_t>(st.st_dev);
     f->ino = static_cast<std::uint64_t>(st.st_ino);
     f->readOnlyFile = ReadOnlyMode(st.st_mode);
+    // Record locks the previous program held on it stay counted.
+    f->lockCount = LockCounter(f->dev, f->ino);
     const int fl = ::fcntl(h.fd, F_GETFL);
     const bool rw = fl >= 0 && (fl & O_ACCMODE) == O_RDWR;
     switch (h.spec.mode) {

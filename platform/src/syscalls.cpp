@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -101,6 +102,25 @@ int SysCalls::Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
+void* SysCalls::MapShared(const char* name, std::size_t bytes) {
+  const int fd = ::shm_open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  ::fchmod(fd, 0666);  // every user of the machine shares it
+  struct stat st {};
+  void* p = nullptr;
+  if (::fstat(fd, &st) == 0 &&
+      (static_cast<std::size_t>(st.st_size) >= bytes || ::ftruncate(fd, static_cast<off_t>(bytes)) == 0)) {
+    p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED) p = nullptr;
+  }
+  ::close(fd);
+  return p;
+}
+
+void SysCalls::Unmap(void* address, std::size_t bytes) {
+  if (address) ::munmap(address, bytes);
+}
+
 void FaultySysCalls::Arm(SysCall call, int err, int skip, bool sticky) {
   Rule& r = rules_[Index(call)];
   r.armed = true;
@@ -167,6 +187,11 @@ int FaultySysCalls::Wait(pid_t pid) {
     return -1;
   }
   return SysCalls::Wait(pid);
+}
+
+void* FaultySysCalls::MapShared(const char* name, std::size_t bytes) {
+  if (Strike(SysCall::MapShared)) return nullptr;
+  return SysCalls::MapShared(name, bytes);
 }
 
 #undef KEVUL_FAULTY

@@ -40,8 +40,14 @@
 //
 // Record locks (LOCK / UNLOCK) are host locks on the data bytes; every read
 // and write through another handle checks them and gives 70 on a locked
-// range. A handle that denies reading and writing skips the check: no other
-// handle can exist.
+// range. So that this costs no host call while nobody locks records, every
+// program of the machine counts the record locks it holds in a small block
+// of shared memory ("/kevul-record-locks", one counter per slot of files);
+// a read or write asks the host only when its file's counter is not zero.
+// The count goes up before a lock is placed and down after it is gone, so a
+// lock is never missed; a program killed while holding locks leaves its
+// count behind, which only costs the host calls again. A handle that denies
+// reading and writing skips the check: no other handle can exist.
 //
 // This is the seam the chain uses to hand open files to the next program.
 #pragma once
@@ -221,6 +227,10 @@ class FileTable {
   std::function<void(std::string_view)> console_;
   std::map<int, std::unique_ptr<OpenFile>> open_;
   std::uint32_t tempCounter_ = 0;
+  // The machine's record-lock counters (null: always ask the host).
+  std::int32_t* lockCounters_ = nullptr;
+  bool lockCountersMapped_ = false;
+  std::int32_t* LockCounter(std::uint64_t dev, std::uint64_t ino);
 };
 
 }  // namespace kevul

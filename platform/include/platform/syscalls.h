@@ -18,7 +18,7 @@ namespace kevul {
 
 enum class SysCall : std::uint8_t {
   Open, Close, Pread, Pwrite, Fstat, Lstat, Ftruncate, Lock, Unlink, Rename, Mkdir, Rmdir, ReadDir,
-  Chmod, GetAttr, SetAttr, Spawn, Send, Write, Wait,
+  Chmod, GetAttr, SetAttr, Spawn, Send, Write, Wait, MapShared,
   Count_
 };
 
@@ -56,6 +56,10 @@ class SysCalls {
   virtual ssize_t Write(int fd, const void* buf, std::size_t n);
   // Waits for a spawned process; its exit status, or -1.
   virtual int Wait(pid_t pid);
+  // A block of memory shared by every program of the machine under a name
+  // (created zeroed by the first), or null.
+  virtual void* MapShared(const char* name, std::size_t bytes);
+  virtual void Unmap(void* address, std::size_t bytes);
 };
 
 // Host calls with injected failures, for tests. A rule makes one kind of call
@@ -94,6 +98,7 @@ class FaultySysCalls : public SysCalls {
   ssize_t Send(int fd, const void* buf, std::size_t n) override;
   ssize_t Write(int fd, const void* buf, std::size_t n) override;
   int Wait(pid_t pid) override;
+  void* MapShared(const char* name, std::size_t bytes) override;
 
  private:
   struct Rule {
