@@ -37,11 +37,24 @@ DosError FileTable::Resolve(std::string_view path, ResolvedPath& out, bool wildc
   return world_->Resolve(*sys_, path, out, wildcards);
 }
 
-bool FileTable::DriveAnswers(char letter) const {
-  if (!world_ || !world_->Ready(letter)) return false;
-  const DriveConfig* c = world_->Drive(letter);
+DosError FileTable::DriveState(char letter) const {
+  if (!world_ || !world_->HasDrive(letter)) return DosError::PathNotFound;
+  if (!world_->Ready(letter)) return DosError::DiskNotReady;
+  const std::string root = world_->Drive(letter)->root + "/";
   struct stat st {};
-  return Retry([&] { return sys_->Lstat((c->root + "/").c_str(), &st); }) == 0 && S_ISDIR(st.st_mode);
+  if (Retry([&] { return sys_->Lstat(root.c_str(), &st); }) != 0)
+    return (errno == ENOENT || errno == ENOTDIR) ? DosError::DiskNotReady : DosErrorFromErrno(errno);
+  return S_ISDIR(st.st_mode) ? DosError::None : DosError::DiskNotReady;
+}
+
+bool FileTable::DriveAnswers(char letter) const { return DriveState(letter) == DosError::None; }
+
+DosError FileTable::FreeSpace(char letter, std::int64_t& bytes) const {
+  bytes = 0;
+  if (const DosError e = DriveState(letter); e != DosError::None) return e;
+  if (Retry([&] { return sys_->FreeSpace(world_->Drive(letter)->root.c_str(), bytes); }) != 0)
+    return DosErrorFromErrno(errno);
+  return DosError::None;
 }
 
 DosError FileTable::Attributes(const std::string& hostPath, std::uint8_t& attributes) const {

@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -121,6 +122,13 @@ void SysCalls::Unmap(void* address, std::size_t bytes) {
   if (address) ::munmap(address, bytes);
 }
 
+int SysCalls::FreeSpace(const char* path, std::int64_t& bytes) {
+  struct statvfs v {};
+  if (::statvfs(path, &v) != 0) return -1;
+  bytes = static_cast<std::int64_t>(v.f_bavail) * static_cast<std::int64_t>(v.f_frsize);
+  return 0;
+}
+
 void FaultySysCalls::Arm(SysCall call, int err, int skip, bool sticky) {
   Rule& r = rules_[Index(call)];
   r.armed = true;
@@ -193,6 +201,8 @@ void* FaultySysCalls::MapShared(const char* name, std::size_t bytes) {
   if (Strike(SysCall::MapShared)) return nullptr;
   return SysCalls::MapShared(name, bytes);
 }
+
+int FaultySysCalls::FreeSpace(const char* p, std::int64_t& b) { KEVUL_FAULTY(FreeSpace, SysCalls::FreeSpace(p, b)); }
 
 #undef KEVUL_FAULTY
 

@@ -46,7 +46,7 @@ DosError Expected(SysCall call, int err, bool sticky) {
 const char* CallName(SysCall c) {
   static constexpr const char* kNames[] = {"Open", "Close", "Pread", "Pwrite", "Fstat", "Lstat", "Ftruncate",
                                            "Lock", "Unlink", "Rename", "Mkdir", "Rmdir", "ReadDir", "Chmod",
-                                           "GetAttr", "SetAttr", "Spawn", "Send", "Write", "Wait", "MapShared"};
+                                           "GetAttr", "SetAttr", "Spawn", "Send", "Write", "Wait", "MapShared", "FreeSpace"};
   return kNames[static_cast<int>(c)];
 }
 
@@ -95,6 +95,11 @@ TEST(Faults, EveryHostCallFailureReachesTheCallerAndLeaksNothing) {
       {"attributes", SysCall::Chmod, false,
        [](FileTable& f, std::string&) { return f.SetAttributes("OLD.TMP", dosattr::ReadOnly); }},
       {"folder", SysCall::Mkdir, false, [](FileTable& f, std::string&) { return f.MkDir("ZAZAVE"); }},
+      {"free space", SysCall::FreeSpace, false,
+       [](FileTable& f, std::string&) {
+         std::int64_t bytes = 0;
+         return f.FreeSpace('C', bytes);
+       }},
       {"print", SysCall::Send, false,
        [](FileTable& f, std::string&) {
          DosError e = f.Open(3, "LPT1", OpenSpec{FileMode::Output});

@@ -238,7 +238,7 @@ TEST(Files, DeleteRenameReplaceCopyAndFolders) {
 }
 
 TEST(Files, DevicesNeverBecomeFiles) {
-  DosFixture fx("[printers]\nLPT1 = file spool.prn\nLPT2 = command tee out2.prn\nLPT3 = file lpt3.prn\n"
+  DosFixture fx("[printers]\nLPT1 = file spool.prn\nLPT2 = command tee \"@DIR@/out 2.prn\"\nLPT3 = file lpt3.prn\n"
                 "LPT3.ready = no\nPRN = LPT1\n");
   std::string console;
   fx.files.SetConsole([&](std::string_view s) { console += s; });
@@ -259,19 +259,20 @@ TEST(Files, DevicesNeverBecomeFiles) {
   EXPECT_EQ(fx.files.WriteText(1, "x"), DosError::DeviceIO);  // off line
   fx.files.Close(1);
 
-  // A spooler program, started from an argument list in the DOS world's
-  // current host folder... of the test: it writes where it was started.
-  const auto cwd = std::filesystem::current_path();
-  std::filesystem::current_path(fx.dir.path());
+  // A spooler program, started from an argument list (its quoted argument
+  // holds a blank).
   ASSERT_EQ(fx.files.Open(2, "LPT2", OpenSpec{FileMode::Binary, Access::Write, Share::DenyNone, 1}), DosError::None);
   EXPECT_EQ(fx.files.WriteBytes(2, 0, "\x1B" "E page"), DosError::None);
   EXPECT_EQ(fx.files.Close(2), DosError::None);
-  std::filesystem::current_path(cwd);
-  EXPECT_EQ(fx.dir.Read("out2.prn"), "\x1B" "E page");
+  EXPECT_EQ(fx.dir.Read("out 2.prn"), "\x1B" "E page");
   std::vector<DirEntry> list;
   ASSERT_EQ(fx.files.FindFiles("*.*", 0, list), DosError::None);
   EXPECT_TRUE(list.empty());
   EXPECT_FALSE(std::filesystem::exists(fx.Host("KEVUL")));
+  std::int64_t free = 0;
+  EXPECT_EQ(fx.files.FreeSpace('C', free), DosError::None);
+  EXPECT_GT(free, 0);
+  EXPECT_EQ(fx.files.FreeSpace('Q', free), DosError::PathNotFound);
 }
 
 TEST(Files, EveryDescriptorIsCloseOnExecUntilHandedOver) {

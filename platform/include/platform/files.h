@@ -172,6 +172,8 @@ class FileTable {
   DosError Resolve(std::string_view path, ResolvedPath& out, bool wildcards = false) const;
   // Whether a drive answers: set, not absent, and its host folder there.
   bool DriveAnswers(char letter) const;
+  // Bytes free on a drive (71 when it does not answer, 76 when not set).
+  DosError FreeSpace(char letter, std::int64_t& bytes) const;
   // Directory search: the entries matching a DOS pattern ("*.*",
   // "C:\ZAZAVE\KEVULDP?.ARJ"; a folder alone means "*.*"), sorted by name.
   // Plain files are always found; hidden and system files and folders only
@@ -216,6 +218,7 @@ class FileTable {
   DosError SinkWrite(OpenFile& f, const char* data, std::size_t n);
   DosError Exclusive(const std::string& hostPath, const std::function<int()>& op);
   DosError DeleteResolved(const ResolvedPath& p);
+  DosError DriveState(char letter) const;
   DosError ResolveMove(std::string_view from, std::string_view to, ResolvedPath& a, ResolvedPath& b) const;
   DosError Attributes(const std::string& hostPath, std::uint8_t& attributes) const;
   OpenFile* CompatHolder(const OpenFile& f) const;

@@ -18,7 +18,7 @@ namespace kevul {
 
 enum class SysCall : std::uint8_t {
   Open, Close, Pread, Pwrite, Fstat, Lstat, Ftruncate, Lock, Unlink, Rename, Mkdir, Rmdir, ReadDir,
-  Chmod, GetAttr, SetAttr, Spawn, Send, Write, Wait, MapShared,
+  Chmod, GetAttr, SetAttr, Spawn, Send, Write, Wait, MapShared, FreeSpace,
   Count_
 };
 
@@ -60,6 +60,8 @@ class SysCalls {
   // (created zeroed by the first), or null.
   virtual void* MapShared(const char* name, std::size_t bytes);
   virtual void Unmap(void* address, std::size_t bytes);
+  // Bytes free for an unprivileged user on the file system of a path.
+  virtual int FreeSpace(const char* path, std::int64_t& bytes);
 };
 
 // Host calls with injected failures, for tests. A rule makes one kind of call
@@ -99,6 +101,7 @@ class FaultySysCalls : public SysCalls {
   ssize_t Write(int fd, const void* buf, std::size_t n) override;
   int Wait(pid_t pid) override;
   void* MapShared(const char* name, std::size_t bytes) override;
+  int FreeSpace(const char* path, std::int64_t& bytes) override;
 
  private:
   struct Rule {
