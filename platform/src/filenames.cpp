@@ -112,8 +112,8 @@ DosError FileTable::FindFiles(std::string_view pattern, std::uint8_t attributes,
     out.push_back(std::move(e));
   }
   std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
-  if ((attributes & dosattr::Directory) && !(p.folders.empty() && p.name.empty()) && !p.folders.empty() &&
-      DosMatch(pat, ".")) {
+  // A folder below the root lists itself and its parent first.
+  if ((attributes & dosattr::Directory) && !p.folders.empty() && DosMatch(pat, ".")) {
     out.insert(out.begin(), {DirEntry{".", dosattr::Directory, 0, 0}, DirEntry{"..", dosattr::Directory, 0, 0}});
   }
   return DosError::None;

@@ -227,7 +227,9 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
     const int looked = Retry([&] { return sys_->Lstat(hostPath.c_str(), &now); });
     if (looked != 0 && errno != ENOENT) {
       f.fd = -1;
-      return DosErrorFromErrno(errno);
+      const DosError e = DosErrorFromErrno(errno);
+      forget();
+      return e;
     }
     if (looked != 0 || now.st_dev != fst.st_dev || now.st_ino != fst.st_ino) {
       f.fd = -1;
@@ -751,6 +753,17 @@ std::vector<FileHandover> FileTable::ExportForChain(const std::vector<int>& numb
   for (int n : numbers) {
     OpenFile* f = Find(n);
     if (!f || f->device != DosDevice::None || f->fd < 0) continue;
+    if (f->compat && !f->compatHolder) {
+      // The handle going over holds the compatibility marker from now on:
+      // the one that held it may not survive the exec.
+      if (SetMarker(*sys_, f->fd, F_RDLCK, kCompat) == 0) {
+        if (OpenFile* holder = CompatHolder(*f)) {
+          SetMarker(*sys_, holder->fd, F_UNLCK, kCompat);
+          holder->compatHolder = false;
+        }
+        f->compatHolder = true;
+      }
+    }
     const int flags = ::fcntl(f->fd, F_GETFD);
     if (flags >= 0) ::fcntl(f->fd, F_SETFD, flags & ~FD_CLOEXEC);
     out.push_back({n, f->fd, f->spec, f->position, f->lastRecord, f->hostPath, f->dosName});
@@ -794,9 +807,10 @@ DosError FileTable::ImportFromChain(const std::vector<FileHandover>& files) {
     if (share == Share::Compatibility) {
       f->compat = true;
       // One holder of the compatibility marker per file in this program.
-      if (OpenFile* holder = CompatHolder(*f)) {
-        (void)holder;
+      if (CompatHolder(*f)) {
         SetMarker(*sys_, f->fd, F_UNLCK, kCompat);
+      } else if (const int err = SetMarker(*sys_, f->fd, F_RDLCK, kCompat)) {
+        return LockError(err);
       } else {
         f->compatHolder = true;
       }

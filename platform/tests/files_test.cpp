@@ -312,3 +312,32 @@ TEST(Files, EveryDescriptorIsCloseOnExecUntilHandedOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// Compatibility handles of one program share the file; the one a chain hands
+// over keeps it from other programs even when the one that held the marker
+// does not survive the exec.
+TEST(Files, CompatibilityHandlesAcrossAChain) {
+  DosFixture fx;
+  fx.WriteC("MAP", "map");
+  const OpenSpec compat{FileMode::Binary, Access::ReadWrite, Share::Compatibility, 1};
+  ASSERT_EQ(fx.files.Open(3, "MAP", compat), DosError::None);
+  ASSERT_EQ(fx.files.Open(1, "map", compat), DosError::None);
+  FileTable other(&fx.world);  // its own open files, as another program has
+  EXPECT_EQ(other.Open(1, "MAP", OpenSpec{FileMode::Binary, Access::Read, Share::DenyNone, 1}), DosError::PermissionDenied);
+  const auto handed = fx.files.ExportForChain({1});
+  ASSERT_EQ(handed.size(), 1u);
+  std::vector<FileHandover> next = handed;
+  next[0].fd = ::fcntl(handed[0].fd, F_DUPFD, 100);
+  fx.files.CloseAll();  // the exec closes everything else
+  EXPECT_EQ(other.Open(1, "MAP", OpenSpec{FileMode::Binary, Access::Read, Share::DenyNone, 1}), DosError::PermissionDenied);
+  EXPECT_EQ(other.Open(1, "MAP", compat), DosError::PermissionDenied);
+  FileTable taken(&fx.world);
+  ASSERT_EQ(taken.ImportFromChain(next), DosError::None);
+  EXPECT_EQ(taken.Open(2, "MAP", compat), DosError::None);  // the same program again
+  taken.CloseAll();
+  EXPECT_EQ(other.Open(1, "MAP", OpenSpec{FileMode::Binary, Access::Read, Share::DenyNone, 1}), DosError::None);
+}
+
+}  // namespace
