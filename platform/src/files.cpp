@@ -171,6 +171,7 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
       if (write && (readOnlyMedium || f.readOnlyFile)) {
         if (!fallback) return readOnlyMedium ? DosError::PermissionDenied : DosError::PathFileAccess;
         write = false;
+        f.writeRefused = f.readOnlyFile ? DosError::PathFileAccess : DosError::PermissionDenied;
       }
       f.dev = static_cast<std::uint64_t>(st.st_dev);
       f.ino = static_cast<std::uint64_t>(st.st_ino);
@@ -187,6 +188,7 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
     int fd = Retry([&] { return sys_->Open(hostPath.c_str(), flags, 0666); });
     if (fd < 0 && write && fallback && !create && (errno == EACCES || errno == EROFS)) {
       write = false;
+      f.writeRefused = errno == EROFS ? DosError::PermissionDenied : DosError::PathFileAccess;
       fd = Retry([&] { return sys_->Open(hostPath.c_str(), O_CLOEXEC | O_NOFOLLOW | O_RDONLY, 0); });
     }
     if (fd < 0) {
@@ -516,7 +518,7 @@ DosError FileTable::Put(int number, std::int64_t record) {
   if (!f) return DosError::BadFileNameOrNumber;
   if (f->spec.mode != FileMode::Random) return DosError::BadFileMode;
   if (record < 0) return DosError::BadFileNameOrNumber;
-  if (!f->canWrite) return DosError::PathFileAccess;
+  if (!f->canWrite) return f->writeRefused;
   const auto len = static_cast<std::size_t>(f->spec.recordLength);
   if (record == 0) record = f->lastRecord + 1;
   const std::string& b = *f->buffer;
@@ -558,7 +560,7 @@ DosError FileTable::WriteBytes(int number, std::int64_t position, const std::str
   if (!f) return DosError::BadFileNameOrNumber;
   if (f->spec.mode != FileMode::Binary) return DosError::BadFileMode;
   if (position < 0) return DosError::BadFileNameOrNumber;
-  if (!f->canWrite) return DosError::PathFileAccess;
+  if (!f->canWrite) return f->writeRefused;
   if (position > 0) f->position = position - 1;
   const DosError e = f->device != DosDevice::None ? SinkWrite(*f, data.data(), data.size())
                                                   : WriteAt(*f, f->position, data.data(), data.size());

@@ -101,6 +101,9 @@ struct FileTable::OpenFile {
   bool canRead = false;
   bool canWrite = false;
   bool readOnlyFile = false;
+  // Why writing is refused: the file is read-only (75), or the medium is
+  // write-protected (70, as DOS reported it at the first write).
+  DosError writeRefused = DosError::PathFileAccess;
   bool compat = false;
   bool compatHolder = false;
   bool exclusive = false;  // denies reading and writing: no other handle exists

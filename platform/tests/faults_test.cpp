@@ -197,4 +197,32 @@ TEST(Faults, DiskFullHalfWayThroughANewRecord) {
   EXPECT_EQ(fx.files.Lof(1), 80 * (kRecords + 1));
 }
 
+TEST(Faults, HooksOfTheFailurePaths) {
+  FaultySysCalls faulty;
+  DosFixture fx;
+  fx.WriteC("ARC.DAT", OldArchive());
+  fx.files.SetSysCalls(&faulty);
+  std::string record;
+  ASSERT_EQ(fx.files.Open(1, "A:\\NEW.DAT", kArc), DosError::None);
+  fx.files.BindRecord(1, &record);
+  faulty.DiskFull();
+  EXPECT_EQ(fx.files.Put(1, 1), DosError::DiskFull);
+  faulty.Clear();
+  faulty.WriteError();
+  EXPECT_EQ(fx.files.Put(1, 1), DosError::DeviceIO);
+  faulty.Clear();
+  EXPECT_EQ(fx.files.Put(1, 1), DosError::None);
+  faulty.ReadError();
+  EXPECT_EQ(fx.files.Get(1, 1), DosError::DeviceIO);
+  faulty.Clear();
+  fx.files.CloseAll();
+  fx.world.SetReady('A', false);  // the diskette taken out
+  EXPECT_EQ(fx.files.Open(1, "A:\\NEW.DAT", kArc), DosError::DiskNotReady);
+  fx.world.SetReady('A', true);
+  fx.world.SetReadOnly('A', true);  // and put back write-protected
+  EXPECT_EQ(fx.files.Open(1, "A:\\OTHER.DAT", kArc), DosError::PermissionDenied);
+  EXPECT_EQ(fx.files.Open(1, "A:\\NEW.DAT", kArc), DosError::None);  // default access: reading only,
+  EXPECT_EQ(fx.files.Put(1, 1), DosError::PermissionDenied);          // and a write meets the tab
+}
+
 }  // namespace

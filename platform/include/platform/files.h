@@ -109,7 +109,8 @@ class FileTable {
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
 
-  // The host calls used; null gives the real ones. Not owned.
+  // The host calls used; null gives the real ones. Not owned: they must
+  // outlive the table (or be set back to null before they go).
   void SetSysCalls(SysCalls* sys);
   SysCalls& sys() const { return *sys_; }
   DosWorld* world() const { return world_; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -69,6 +70,13 @@ class SysCalls {
 // either that call alone or every later one too. Calls are counted per kind.
 class FaultySysCalls : public SysCalls {
  public:
+  // The faults of a program's failure paths, from now on. A drive that does
+  // not answer or is write-protected is a state of the drive instead
+  // (DosWorld::SetReady, DosWorld::SetReadOnly).
+  void DiskFull() { FailFrom(SysCall::Pwrite, ENOSPC); }
+  void WriteError() { FailFrom(SysCall::Pwrite, EIO); }
+  void ReadError() { FailFrom(SysCall::Pread, EIO); }
+
   void FailOnce(SysCall call, int err, int skip = 0) { Arm(call, err, skip, false); }
   void FailFrom(SysCall call, int err, int skip = 0) { Arm(call, err, skip, true); }
   void Clear() { rules_ = {}; }
