@@ -103,8 +103,8 @@ int SysCalls::Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
-void* SysCalls::MapShared(const char* name, std::size_t bytes) {
-  const int fd = ::shm_open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+void* SysCalls::MapShared(const char* name, std::size_t bytes, int& fd) {
+  fd = ::shm_open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   ::fchmod(fd, 0666);  // every user of the machine shares it
   struct stat st {};
@@ -114,7 +114,10 @@ void* SysCalls::MapShared(const char* name, std::size_t bytes) {
     p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (p == MAP_FAILED) p = nullptr;
   }
-  ::close(fd);
+  if (!p) {
+    ::close(fd);
+    fd = -1;
+  }
   return p;
 }
 
@@ -197,9 +200,10 @@ int FaultySysCalls::Wait(pid_t pid) {
   return SysCalls::Wait(pid);
 }
 
-void* FaultySysCalls::MapShared(const char* name, std::size_t bytes) {
+void* FaultySysCalls::MapShared(const char* name, std::size_t bytes, int& fd) {
+  fd = -1;
   if (Strike(SysCall::MapShared)) return nullptr;
-  return SysCalls::MapShared(name, bytes);
+  return SysCalls::MapShared(name, bytes, fd);
 }
 
 int FaultySysCalls::FreeSpace(const char* p, std::int64_t& b) { KEVUL_FAULTY(FreeSpace, SysCalls::FreeSpace(p, b)); }

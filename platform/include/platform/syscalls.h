@@ -58,8 +58,9 @@ class SysCalls {
   // Waits for a spawned process; its exit status, or -1.
   virtual int Wait(pid_t pid);
   // A block of memory shared by every program of the machine under a name
-  // (created zeroed by the first), or null.
-  virtual void* MapShared(const char* name, std::size_t bytes);
+  // (created zeroed by the first), or null; fd is left open on it (close on
+  // exec), for locks on its bytes.
+  virtual void* MapShared(const char* name, std::size_t bytes, int& fd);
   virtual void Unmap(void* address, std::size_t bytes);
   // Bytes free for an unprivileged user on the file system of a path.
   virtual int FreeSpace(const char* path, std::int64_t& bytes);
@@ -108,7 +109,7 @@ class FaultySysCalls : public SysCalls {
   ssize_t Send(int fd, const void* buf, std::size_t n) override;
   ssize_t Write(int fd, const void* buf, std::size_t n) override;
   int Wait(pid_t pid) override;
-  void* MapShared(const char* name, std::size_t bytes) override;
+  void* MapShared(const char* name, std::size_t bytes, int& fd) override;
   int FreeSpace(const char* path, std::int64_t& bytes) override;
 
  private:
