@@ -573,6 +573,8 @@ void Session::DecodePending() {
       // Keys typed while the screen cannot be shown would act unseen.
       if (!tooSmall_ && keys_.size() < kTypeAhead) keys_.push_back(std::move(e.key));
     } else if (e.kind == InputEvent::Kind::Mouse) {
+      // No clicks on a screen that cannot be seen (releases still count).
+      if (tooSmall_ && e.mouse.kind == MouseReport::Kind::Press) e.mouse.kind = MouseReport::Kind::Move;
       mouse_.Apply(e.mouse);
     }
   }
@@ -631,8 +633,7 @@ void Session::Idle() {
     return;
   }
   Present(screen_);  // what a timed wait shows is seen during the wait
-  ReadInput();
-  if (!keys_.empty()) return;
+  ReadInput();  // new input ends the pause early; keys already read do not
   pollfd p{device_.inFd, POLLIN, 0};
   ::poll(&p, 1, kIdleMillis);
 }
