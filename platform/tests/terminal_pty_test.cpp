@@ -22,21 +22,27 @@ namespace {
 
 class PtyTerminal : public ::testing::Test {
  protected:
+  void SetUp() override {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) GTEST_SKIP() << "no pseudo-terminals here";
+  }
+
   void TearDown() override {
     services_ = {};
     if (master_ >= 0) ::close(master_);
     if (slave_ >= 0) ::close(slave_);
   }
 
-  void MakePty(int rows, int cols) {
+  void Resize(int rows, int cols) {
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
-    ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, &ws), 0);
+    ASSERT_EQ(::ioctl(master_, TIOCSWINSZ, &ws), 0);
   }
 
   bool OpenTerminal(const Settings& settings = {}, const MachineFacts& machine = {}) {
-    if (master_ < 0) MakePty(25, 80);
     terminal::Device device;
     device.inFd = device.outFd = slave_;
     device.termType = "xterm-256color";
@@ -178,8 +184,12 @@ TEST_F(PtyTerminal, MouseReportsBecomeDriverCoordinates) {
   EXPECT_EQ(bx, 1);
   EXPECT_EQ(cx, 72);
   EXPECT_EQ(dx, 32);
-  ax = 3;
-  services_.mouse->Call(ax, bx, cx, dx);
+  for (int i = 0; i < 500; ++i) {  // the release is there already, or on its way
+    ax = 3;
+    services_.mouse->Call(ax, bx, cx, dx);
+    if (bx == 0) break;
+    services_.clock->Idle();
+  }
   EXPECT_EQ(bx, 0);
 }
 
@@ -232,7 +242,7 @@ TEST_F(PtyTerminal, ChainLeavesTheScreenAndModesForTheNextProgram) {
 }
 
 TEST_F(PtyTerminal, SmallTerminalIsAskedForItsSizeAndShowsWhatIsNeeded) {
-  MakePty(10, 40);
+  Resize(10, 40);
   ASSERT_TRUE(OpenTerminal());
   EXPECT_FALSE(ReadUntil("\033[8;25;80t").empty());
   screen_.PrintAt(1, 1, "hidden while too small");
@@ -245,10 +255,7 @@ TEST_F(PtyTerminal, SmallTerminalIsAskedForItsSizeAndShowsWhatIsNeeded) {
   ASSERT_EQ(::poll(&p, 1, 5000), 1);
   EXPECT_EQ(services_.keyboard->Poll(), "");
 
-  winsize ws{};
-  ws.ws_row = 25;
-  ws.ws_col = 80;
-  ASSERT_EQ(::ioctl(master_, TIOCSWINSZ, &ws), 0);
+  Resize(25, 80);
   services_.display->Present(screen_);
   EXPECT_FALSE(ReadUntil("hidden while too small").empty());
   Type("b");
