@@ -283,7 +283,7 @@ bool Session::Start(std::string* error) {
     outFile_ = inFile_ = nullptr;
     return fail("the terminal cannot be opened");
   }
-  use_env(FALSE);  // the size comes from the terminal, not from stale LINES/COLUMNS
+  use_tioctl(TRUE);  // the size comes from the terminal, not from stale LINES/COLUMNS
   term_ = newterm(type.c_str(), outFile_, inFile_);
   if (!term_) {
     std::fclose(outFile_);

@@ -42,14 +42,18 @@ class PtyTerminal : public ::testing::Test {
     ASSERT_EQ(::ioctl(master_, TIOCSWINSZ, &ws), 0);
   }
 
-  bool OpenTerminal(const Settings& settings = {}, const MachineFacts& machine = {}) {
+  terminal::Device PtyDevice(const char* type = "xterm-256color") const {
     terminal::Device device;
     device.inFd = device.outFd = slave_;
-    device.termType = "xterm-256color";
+    device.termType = type;
     device.restoreOnSignals = false;
     device.resizeWaitMillis = 0;
+    return device;
+  }
+
+  bool OpenTerminal(const Settings& settings = {}, const MachineFacts& machine = {}) {
     std::string error;
-    const bool ok = terminal::OpenDevice(device, screen_, settings, machine, services_, &error);
+    const bool ok = terminal::OpenDevice(PtyDevice(), screen_, settings, machine, services_, &error);
     EXPECT_TRUE(ok) << error;
     return ok;
   }
@@ -105,6 +109,32 @@ class PtyTerminal : public ::testing::Test {
   TextScreen screen_;
   terminal::TerminalServices services_;
 };
+
+TEST_F(PtyTerminal, RefusesUnknownTerminalsAndASecondSession) {
+  terminal::TerminalServices other;
+  std::string error;
+  EXPECT_FALSE(terminal::OpenDevice(PtyDevice("no-such-terminal"), screen_, {}, {}, other, &error));
+  EXPECT_NE(error.find("no-such-terminal"), std::string::npos) << error;
+  EXPECT_FALSE(terminal::OpenDevice(PtyDevice("dumb"), screen_, {}, {}, other, &error));
+
+  ASSERT_TRUE(OpenTerminal());
+  EXPECT_FALSE(terminal::OpenDevice(PtyDevice(), screen_, {}, {}, other, &error));
+  EXPECT_NE(error.find("already in use"), std::string::npos) << error;
+  services_ = {};
+  EXPECT_TRUE(OpenTerminal());  // free again once the first session ended
+}
+
+TEST_F(PtyTerminal, OpensOnTheTerminalTypesOfConsolesAndMultiplexers) {
+  // The Linux console's entry has no size of its own: it comes from the terminal.
+  for (const char* type : {"linux", "screen", "tmux-256color", "xterm", "vt100"}) {
+    std::string error;
+    ASSERT_TRUE(terminal::OpenDevice(PtyDevice(type), screen_, {}, {}, services_, &error)) << type << ": " << error;
+    screen_.PrintAt(1, 1, type);
+    services_.display->Present(screen_);
+    EXPECT_FALSE(ReadUntil(type).empty()) << type;
+    services_ = {};
+  }
+}
 
 TEST_F(PtyTerminal, ShowsTheScreenInUnicodeAndColourAndRedrawsOnlyChanges) {
   ASSERT_TRUE(OpenTerminal());
