@@ -26,6 +26,7 @@
 #include "platform/cp437.h"
 #include "terminal_input.h"
 #include "terminal_look.h"
+#include "terminal_probe.h"
 
 namespace kevul::terminal {
 
@@ -284,7 +285,8 @@ bool Session::Start(std::string* error) {
     return fail("the terminal cannot be opened");
   }
   use_tioctl(TRUE);  // the size comes from the terminal, not from stale LINES/COLUMNS
-  term_ = newterm(type.c_str(), outFile_, inFile_);
+  // An unknown type is found out first: a failed newterm leaks its screen.
+  if (TerminalTypeKnown(type.c_str(), device_.outFd)) term_ = newterm(type.c_str(), outFile_, inFile_);
   if (!term_) {
     std::fclose(outFile_);
     std::fclose(inFile_);
@@ -428,9 +430,9 @@ void Session::DrawSizeMessage() {
   if (messageShown_) return;
   werase(stdscr);
   attrset(A_NORMAL);
-  const auto lines = SizeMessage(rows_, cols_);
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    mvwaddnstr(stdscr, static_cast<int>(i), 0, lines[i].c_str(), cols_);
+  const auto message = SizeMessage(rows_, cols_);
+  for (std::size_t i = 0; i < message.size(); ++i)
+    mvwaddnstr(stdscr, static_cast<int>(i), 0, message[i].c_str(), cols_);
   ShowCursor(CursorLook::Hidden);
   wnoutrefresh(stdscr);
   doupdate();
