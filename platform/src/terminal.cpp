@@ -185,6 +185,8 @@ class Session {
   };
 
   bool Active() const { return started_ && !suspended_; }
+  void AskForFullSize();
+  void SetUpLooks(bool utf8);
   void End();
   void CheckSize();
   void DrawSizeMessage();
@@ -262,18 +264,7 @@ bool Session::Start(std::string* error) {
 
   if (::tcgetattr(device_.inFd, &shellModes_) != 0) return fail("the terminal modes cannot be read");
 
-  // Most terminals open at 80 x 24: ask for 80 x 25 before starting.
-  int rows = 0, cols = 0;
-  if (TerminalSize(device_.outFd, rows, cols) && DecideSize(rows, cols, false) == SizeAction::AskToResize) {
-    const std::string request = "\x1B[8;" + std::to_string(std::max(rows, TextScreen::kRows)) + ";" +
-                                std::to_string(std::max(cols, TextScreen::kCols)) + "t";
-    WriteAll(device_.outFd, request);
-    for (int waited = 0; waited < device_.resizeWaitMillis; waited += kResizeStepMillis) {
-      ::poll(nullptr, 0, kResizeStepMillis);
-      if (TerminalSize(device_.outFd, rows, cols) && DecideSize(rows, cols, true) == SizeAction::Draw) break;
-    }
-  }
-
+  AskForFullSize();
   const int outCopy = ::fcntl(device_.outFd, F_DUPFD_CLOEXEC, 3);
   const int inCopy = ::fcntl(device_.inFd, F_DUPFD_CLOEXEC, 3);
   outFile_ = outCopy >= 0 ? ::fdopen(outCopy, "w") : nullptr;
@@ -305,6 +296,35 @@ bool Session::Start(std::string* error) {
   scrollok(stdscr, FALSE);
   leaveok(stdscr, FALSE);
 
+  SetUpLooks(utf8);
+  paletteCapable_ = mode_ == ColorMode::Colors16 && can_change_color();
+  origColours_ = WithoutPadding(Capability("oc"));
+  cursorStyle_ = Capability("Ss");
+  cursorReset_ = WithoutPadding(Capability("Se"));
+  mouseCapable_ = mouseWanted_ && !Capability("kmous").empty();
+
+  if (!TerminalSize(device_.outFd, rows_, cols_)) getmaxyx(stdscr, rows_, cols_);
+  if (rows_ != LINES || cols_ != COLS) resize_term(rows_, cols_);
+  tooSmall_ = DecideSize(rows_, cols_, true) != SizeAction::Draw;
+  if (device_.restoreOnSignals) ArmRescue(device_.outFd, shellModes_, UndoBytes());
+  return true;
+}
+
+void Session::AskForFullSize() {
+  // Most terminals open at 80 x 24: ask for 80 x 25 before starting, and
+  // watch a moment for the new size (terminals that cannot just ignore it).
+  int rows = 0, cols = 0;
+  if (!TerminalSize(device_.outFd, rows, cols) || DecideSize(rows, cols, false) != SizeAction::AskToResize) return;
+  const std::string request = "\x1B[8;" + std::to_string(std::max(rows, TextScreen::kRows)) + ";" +
+                              std::to_string(std::max(cols, TextScreen::kCols)) + "t";
+  WriteAll(device_.outFd, request);
+  for (int waited = 0; waited < device_.resizeWaitMillis; waited += kResizeStepMillis) {
+    ::poll(nullptr, 0, kResizeStepMillis);
+    if (TerminalSize(device_.outFd, rows, cols) && DecideSize(rows, cols, true) == SizeAction::Draw) return;
+  }
+}
+
+void Session::SetUpLooks(bool utf8) {
   if (has_colors()) {
     start_color();
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
@@ -333,20 +353,9 @@ bool Session::Start(std::string* error) {
   for (int c = 0; c < 256; ++c) {
     const char32_t cp = cp437::kToUnicode[static_cast<std::size_t>(c)];
     wchar_t w = cp == 0 ? L' ' : static_cast<wchar_t>(cp);
-    if (!utf8 && cp >= 0x80) w = L'?';
+    if (!utf8 && cp >= 0x80) w = L'?';  // no character set for the glyphs
     glyphs_[static_cast<std::size_t>(c)] = w;
   }
-  paletteCapable_ = mode_ == ColorMode::Colors16 && can_change_color();
-  origColours_ = WithoutPadding(Capability("oc"));
-  cursorStyle_ = Capability("Ss");
-  cursorReset_ = WithoutPadding(Capability("Se"));
-  mouseCapable_ = mouseWanted_ && !Capability("kmous").empty();
-
-  if (!TerminalSize(device_.outFd, rows_, cols_)) getmaxyx(stdscr, rows_, cols_);
-  if (rows_ != LINES || cols_ != COLS) resize_term(rows_, cols_);
-  tooSmall_ = DecideSize(rows_, cols_, true) != SizeAction::Draw;
-  if (device_.restoreOnSignals) ArmRescue(device_.outFd, shellModes_, UndoBytes());
-  return true;
 }
 
 std::string Session::UndoBytes() const {
