@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/normalize.h"
+#include "common/numtext.h"
 #include "library_fixture.h"
 #include "platform/cp437.h"
 
@@ -75,7 +76,7 @@ Normalized Normalize(int attributes, std::string_view mask, std::string_view typ
   h.editor.FieldAuxText = std::string(aux);
   NormalizeNumberDate(*h.lib);
   return {h.editor.FieldText, h.editor.FieldDisplay, h.editor.FieldAuxText, h.shared.StatusCode,
-          h.shared.CursorColumn, TextValue(h.editor.FieldText)};
+          h.shared.CursorColumn, ReadDecimal(h.editor.FieldText)};
 }
 
 }  // namespace
