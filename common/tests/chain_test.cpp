@@ -6,6 +6,7 @@
 
 #include "chain_programs.h"
 #include "common/program.h"
+#include "platform/handover.h"
 #include "temp_dir.h"
 
 extern char** environ;
@@ -13,6 +14,12 @@ extern char** environ;
 using namespace kevul;
 
 namespace {
+
+// The suite's executables: beside the tests' own folder, or where ctest says.
+std::string BinDir() {
+  const char* bin = std::getenv("KEVUL_BIN_DIR");
+  return bin ? bin : ExecutableDir() + "/../bin";
+}
 
 std::string Records() {
   std::string out;
@@ -31,17 +38,16 @@ class ChainTest : public ::testing::Test {
     dir.Write("KEVULARC", Records());
   }
   std::string SettingsText(const std::string& mode = "") const {
-    const char* bin = std::getenv("KEVUL_BIN_DIR");
+    const std::string bin = BinDir();
     std::string s = "[headless]\nkeys =\ndump = " + dir.File("dump.txt") + "\n";
     s += "[test]\nmap = " + dir.File("MAP.TXT") + "\narchive = " + dir.File("KEVULARC") + "\nmode = " + mode + "\n";
-    s += "[programs]\nkevula = " + std::string(bin ? bin : ".") + "/chain_test_a\n";
-    s += "kevulb = " + std::string(bin ? bin : ".") + "/chain_test_b\n";
+    s += "[programs]\nkevula = " + bin + "/chain_test_a\n";
+    s += "kevulb = " + bin + "/chain_test_b\n";
     return s;
   }
   int RunProcess(const std::string& mode = "") {
     dir.Write("machine.ini", SettingsText(mode));
-    const char* bin = std::getenv("KEVUL_BIN_DIR");
-    const std::string exe = std::string(bin ? bin : ".") + "/chain_test_a";
+    const std::string exe = BinDir() + "/chain_test_a";
     setenv(kMachineEnv, dir.File("machine.ini").c_str(), 1);
     char* argv[] = {const_cast<char*>("KEVULA"), nullptr};
     pid_t pid = 0;

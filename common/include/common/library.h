@@ -1,0 +1,43 @@
+// The library context of one running program.
+//
+// The library routines keep the register style of the suite: they take no
+// arguments of their own and talk through the SharedBlock and the
+// EditorBlock. What each module keeps for the run of the program (the key
+// reader's hot-spot map, the region stack, the message line, the field
+// editor's modes) lives here instead of in hidden globals, so that two
+// programs can run side by side in one test.
+//
+// Later modules add their own state member here; keep each one a plain
+// struct declared in the module's header.
+#pragma once
+
+#include <string>
+
+#include "common/blocks.h"
+#include "common/editor.h"
+#include "common/input.h"
+#include "common/message.h"
+#include "common/regions.h"
+#include "platform/platform.h"
+
+namespace kevul {
+
+struct Library {
+  Library(Platform& platform, SharedBlock& shared, EditorBlock& editor);
+
+  Platform& platform;
+  SharedBlock& shared;
+  EditorBlock& editor;
+
+  // Host folder that stands for the DOS current folder (where the message
+  // archive and the other unqualified files lie). Taken from the settings
+  // ([headless] folder, else [dos] current-folder, else ".").
+  std::string currentFolder;
+
+  KeyInputState input;
+  RegionStack regions;
+  MessageState messages;
+  FieldEditorState fieldEditor;
+};
+
+}  // namespace kevul
