@@ -322,6 +322,12 @@ DosError FileTable::Copy(std::string_view from, std::string_view to) {
     if (e != DosError::None) break;
     at += static_cast<std::int64_t>(got);
   }
+  if (e == DosError::None) {
+    // The copy keeps the date and time of its source, as COPY kept them (a
+    // time that cannot be set leaves the copy's own).
+    struct stat st {};
+    if (Retry([&] { return sys_->Fstat(in.fd, &st); }) == 0) sys_->SetTimes(out.fd, st);
+  }
   const DosError ce1 = CloseFile(in);
   const DosError ce2 = CloseFile(out);
   if (e == DosError::None) e = ce1 != DosError::None ? ce1 : ce2;

@@ -132,6 +132,11 @@ int SysCalls::FreeSpace(const char* path, std::int64_t& bytes) {
   return 0;
 }
 
+int SysCalls::SetTimes(int fd, const struct stat& like) {
+  const struct timespec times[2] = {like.st_atim, like.st_mtim};
+  return ::futimens(fd, times);
+}
+
 void FaultySysCalls::Arm(SysCall call, int err, int skip, bool sticky) {
   Rule& r = rules_[Index(call)];
   r.armed = true;
@@ -207,6 +212,8 @@ void* FaultySysCalls::MapShared(const char* name, std::size_t bytes, int& fd) {
 }
 
 int FaultySysCalls::FreeSpace(const char* p, std::int64_t& b) { KEVUL_FAULTY(FreeSpace, SysCalls::FreeSpace(p, b)); }
+
+int FaultySysCalls::SetTimes(int fd, const struct stat& like) { KEVUL_FAULTY(SetTimes, SysCalls::SetTimes(fd, like)); }
 
 #undef KEVUL_FAULTY
 

@@ -221,8 +221,10 @@ TEST(Files, DeleteRenameReplaceCopyAndFolders) {
   EXPECT_EQ(fx.ReadC("B.TMP"), "a");
   EXPECT_EQ(fx.files.MkDir("\\ZAZAVE"), DosError::None);
   EXPECT_EQ(fx.files.MkDir("\\zazave"), DosError::PathFileAccess);
+  std::filesystem::last_write_time(fx.Host("B.TMP"), std::filesystem::file_time_type{} + std::chrono::hours(480000));
   EXPECT_EQ(fx.files.Copy("B.TMP", "\\ZAZAVE\\"), DosError::None);
   EXPECT_EQ(fx.ReadC("ZAZAVE/B.TMP"), "a");
+  EXPECT_EQ(std::filesystem::last_write_time(fx.Host("ZAZAVE/B.TMP")), std::filesystem::last_write_time(fx.Host("B.TMP")));
   EXPECT_EQ(fx.files.Copy("KEEP.DAT", "ZAZAVE\\B.TMP"), DosError::None);  // over an old target
   EXPECT_EQ(fx.ReadC("ZAZAVE/B.TMP"), "keep");
   EXPECT_EQ(fx.files.Copy("KEEP.DAT", "KEEP.DAT"), DosError::PathFileAccess);

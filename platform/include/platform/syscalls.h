@@ -19,7 +19,7 @@ namespace kevul {
 
 enum class SysCall : std::uint8_t {
   Open, Close, Pread, Pwrite, Fstat, Lstat, Ftruncate, Lock, Unlink, Rename, Mkdir, Rmdir, ReadDir,
-  Chmod, GetAttr, SetAttr, Spawn, Send, Write, Wait, MapShared, FreeSpace,
+  Chmod, GetAttr, SetAttr, Spawn, Send, Write, Wait, MapShared, FreeSpace, SetTimes,
   Count_
 };
 
@@ -64,6 +64,8 @@ class SysCalls {
   virtual void Unmap(void* address, std::size_t bytes);
   // Bytes free for an unprivileged user on the file system of a path.
   virtual int FreeSpace(const char* path, std::int64_t& bytes);
+  // Gives a file the modification time of another open file.
+  virtual int SetTimes(int fd, const struct stat& like);
 };
 
 // Host calls with injected failures, for tests. A rule makes one kind of call
@@ -111,6 +113,7 @@ class FaultySysCalls : public SysCalls {
   int Wait(pid_t pid) override;
   void* MapShared(const char* name, std::size_t bytes, int& fd) override;
   int FreeSpace(const char* path, std::int64_t& bytes) override;
+  int SetTimes(int fd, const struct stat& like) override;
 
  private:
   struct Rule {
