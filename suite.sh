@@ -39,7 +39,14 @@ case "${1:-}" in
     ensure_packages
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKEVUL_TESTS=OFF >/dev/null
     cmake --build build/release -j "$(jobs)"
-    exec build/release/bin/kevul --machine sample/machine.ini
+    # The sample installation: drive C: is a folder under build/sample,
+    # made once; the machine settings are the sample's with that drive.
+    if [ ! -d build/sample/c ]; then
+      mkdir -p build/sample
+      build/release/bin/make_sample build/sample/c >/dev/null
+    fi
+    { cat sample/machine.ini; printf '\n[drives]\nC = c\ncurrent = C:\\KEVUL\n'; } > build/sample/machine.ini
+    exec build/release/bin/kevul --machine build/sample/machine.ini
     ;;
   test)
     ensure_packages

@@ -26,6 +26,7 @@ class Archive {
     const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const std::string all(static_cast<std::size_t>(kRecords) * kLength, 'R');
     if (::pwrite(fd, all.data(), all.size(), 0) != static_cast<ssize_t>(all.size())) dir_ = "/tmp";
+    ::fdatasync(fd);  // on the disk before the timing, so no write-back runs under it
     ::close(fd);
     kevul::DriveConfig c;
     c.root = dir_;

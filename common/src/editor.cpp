@@ -8,6 +8,7 @@
 
 #include "common/library.h"
 #include "common/normalize.h"
+#include "common/numtext.h"
 #include "platform/keys.h"
 
 namespace kevul {
@@ -36,16 +37,6 @@ std::string RightAligned(std::string_view s, std::size_t n) {
   const std::string t = Trim(s);
   if (t.size() >= n) return t.substr(t.size() - n);
   return std::string(n - t.size(), ' ') + t;
-}
-
-// A number's decimal text without a sign blank (42, 42.5).
-std::string NumberText(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.6f", v);
-  std::string s = buf;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
 }
 
 // The digits of |v| in units of 10^-decimals, without leading zeros ("0" for 0).
@@ -355,7 +346,7 @@ class Editor {
         if (clear) {
           e_.FieldText = LeftAligned(e_.FieldBlank, static_cast<std::size_t>(len_));
         } else {
-          e_.FieldText = RightAligned(NumberText(TextValue(e_.IncrementBase) + 1), static_cast<std::size_t>(len_));
+          e_.FieldText = RightAligned(Trim(DecimalText(ReadDecimal(e_.IncrementBase) + 1)), static_cast<std::size_t>(len_));
         }
         lastTyped_ = 0;
         if (SignedEntry() && !noCodes99_) return c == '=' ? 99 : 100;
@@ -437,7 +428,7 @@ class Editor {
       if (s_.StatusCode != 2) {
         if (kind_ >= 5) {
           const std::string trimmed = Trim(e_.FieldText);
-          if (PlusShown() && TextValue(trimmed) > 0 && trimmed.front() != '+')
+          if (PlusShown() && ReadDecimal(trimmed) > 0 && trimmed.front() != '+')
             e_.FieldText = RightAligned("+" + trimmed, n);
           NormalizeNumberDate(lib_);
           if (s_.StatusCode >= 3 && s_.StatusCode <= 9) {
@@ -485,7 +476,7 @@ class Editor {
   // Kinds 3 and up: the value, and its digits in the field.
   void StoreNumber() {
     const std::size_t n = static_cast<std::size_t>(len_);
-    e_.TypedValue = TextValue(e_.FieldText);
+    e_.TypedValue = ReadDecimal(e_.FieldText);
     const double v = e_.TypedValue;
     if (v < 0 && st_.sign == Sign::None) {
       // A minus where none is allowed would be lost from the stored digits.
@@ -503,7 +494,7 @@ class Editor {
     if (!digits.empty() && v < 0) digits[0] = '-';
     if (!digits.empty() && v > 0 && PlusShown()) digits[0] = '+';
     e_.FieldText = digits;
-    if (kind_ == 3) e_.FieldDisplay = RightAligned(NumberText(v), n);
+    if (kind_ == 3) e_.FieldDisplay = RightAligned(Trim(DecimalText(v)), n);
     if (kind_ == 4) e_.FieldDisplay = e_.FieldText;
   }
 

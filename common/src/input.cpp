@@ -194,6 +194,10 @@ bool Initialise(Library& lib) {
         NoteMousePosition(st, row, col);
       }
       s.KeyCode = I16(-(9900 + d));
+      // The position command also names the map to come back to.
+      st.mapNumber = 9900 + d;
+      st.mapText.clear();
+      st.mapBuilt = false;
     }
     if (temporary != 0) s.KeyCode = I16(temporary);
   }

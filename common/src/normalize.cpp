@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/dates.h"
 #include "common/library.h"
+#include "common/numtext.h"
 
 namespace kevul {
 
@@ -50,12 +52,6 @@ int Digit2(std::string_view s, std::size_t at) {
   return (s[at] - '0') * 10 + (s[at + 1] - '0');
 }
 
-int DaysInMonth(int month, bool leap) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2) return leap ? 29 : 28;
-  return kDays[month - 1];
-}
-
 // Picture characters that receive a digit.
 bool IsDigitPlace(char c) { return c == '9' || c == 'Z'; }
 
@@ -93,35 +89,6 @@ std::string FormatDigits(std::string_view picture, std::string_view digits, char
 }
 
 }  // namespace
-
-double TextValue(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  double sign = 1;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-    if (text[i] == '-') sign = -1;
-    ++i;
-  }
-  double value = 0, scale = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == ' ') continue;
-    if (c == '.' && !point) {
-      point = true;
-      scale = 1;
-      continue;
-    }
-    if (!IsDigit(c)) break;
-    if (point) {
-      scale /= 10;
-      value += (c - '0') * scale;
-    } else {
-      value = value * 10 + (c - '0');
-    }
-  }
-  return sign * value;
-}
 
 // ---------------------------------------------------------------- CleanTextField
 
@@ -262,7 +229,7 @@ void NormalizeNumberDate(Library& lib) {
       e.FieldText = t;
     } else {
       const bool keepAsTyped = e.FieldAuxText.rfind("99", 0) == 0 &&
-                               (TextValue(digits) == 0 || TextValue(digits) == TextValue(e.FieldAuxText));
+                               (ReadDecimal(digits) == 0 || ReadDecimal(digits) == ReadDecimal(e.FieldAuxText));
       if (!keepAsTyped) {
         if (groupDigits % 2 == 1) digits.insert(digits.begin(), '0');
         if (e.FieldAuxText.size() < 6) e.FieldAuxText = digits.size() == 8 ? "01010000" : "010100";
@@ -272,7 +239,8 @@ void NormalizeNumberDate(Library& lib) {
         date.replace(start, digits.size(), digits);
         const int day = Digit2(date, 0), month = Digit2(date, 2), year = Digit2(date, date.size() - 2);
         if (day < 1 || day > 31 || month < 1 || month > 12 || year < 0) return;
-        if (day > DaysInMonth(month, year % 4 == 0)) return;
+        // A two-digit year is a leap year when divisible by 4 (00 included).
+        if (day > DaysInMonth(month, year)) return;
         if (kind == 6) digits = date;
         else if (kind == 7) digits = date.substr(0, 4);
         else digits = date.substr(2, 4);
@@ -367,9 +335,8 @@ void CheckDateField(Library& lib) {
 
   const int day = Digit2(full, 0), month = Digit2(full, 2);
   const int year = std::atoi(full.substr(4).c_str());
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   if (year < 1800 || year > 2050 || day < 1 || day > 31 || month < 1 || month > 12) return fail();
-  if (day > DaysInMonth(month, leap)) return fail();
+  if (day > DaysInMonth(month, year)) return fail();
 
   e.FieldText = digits;
   std::string display = digits.substr(0, 2) + separator + digits.substr(2, 2) + separator + digits.substr(4);

@@ -397,3 +397,20 @@ TEST(FieldEditMono, CursorShapeFromTheEquipmentByte) {
   EditField(*h.lib);
   EXPECT_EQ(h.shared.CursorShape, 13);
 }
+
+TEST_F(FieldEdit, ClearLineModeKeepsMessageWindowsOpen) {
+  h.folder.Write("KEVULMSG", testsupport::ArchiveRecords({"@@0010102030", "Finestra aperta"}));
+  for (bool clearLine : {true, false}) {
+    h.shared.MessageText = "00CKEVULMSG@@1";
+    ShowMessage(*h.lib);
+    ASSERT_EQ(h.lib->messages.openWindows, 1);
+    Field(3, 220);
+    h.shared.LastMessageCode = 0;
+    Edit("{Enter}x{Enter}", clearLine ? editcmd::kClearLineOn : editcmd::kClearLineOff);
+    EXPECT_EQ(h.Text(1, 33, 16), "** Dato mancante");
+    // "@" is no empty message: the window survives the editor's message.
+    EXPECT_EQ(h.lib->messages.openWindows, clearLine ? 1 : 0) << clearLine;
+    h.shared.MessageText.clear();
+    ShowMessage(*h.lib);
+  }
+}

@@ -9,6 +9,7 @@
 #include "common/editor.h"
 #include "common/message.h"
 #include "common/normalize.h"
+#include "common/numtext.h"
 #include "library_fixture.h"
 
 namespace kevul::fuzz {
@@ -226,7 +227,7 @@ void FuzzNormalizers(Reader& in) {
   e.FieldText = text;
   CheckDateField(*h.lib);
   ASSERT_TRUE(s.StatusCode == 0 || s.StatusCode == 99);
-  (void)TextValue(text);
+  (void)ReadDecimal(text);
 }
 
 // ---------------------------------------------------------------- random inputs

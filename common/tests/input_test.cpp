@@ -263,3 +263,16 @@ TEST(WaitSeconds, LastsAsLongAcrossMidnight) {
   EXPECT_NEAR(h.Seconds() - t1, 0.5, 0.02);
   WaitSeconds(*h.lib, -1.0f);  // nothing to wait
 }
+
+TEST(GetKey, TemporaryMapAtTheFirstCallStartsTheMouseAtTheMessagePlace) {
+  HeadlessLibrary h;
+  h.shared.MessageRow = 24;
+  h.shared.MessageColumn = 5;
+  h.Key(-30003);
+  EXPECT_EQ(h.p().input()->MouseRow(), 24);
+  EXPECT_EQ(h.p().input()->MouseCol(), 5);
+  EXPECT_EQ(h.lib->input.grid.At(10, 10), 11);  // the temporary map is built
+  EXPECT_EQ(h.lib->input.mapNumber, 9909);      // and undone to map 9909
+  h.Key(-30000);
+  EXPECT_EQ(h.lib->input.grid.At(10, 10), 5);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/normalize.h"
+#include "common/numtext.h"
 #include "library_fixture.h"
 #include "platform/cp437.h"
 
@@ -27,14 +28,14 @@ TEST(CleanTextField, CleansByKind) {
     int status;
   };
   const Case cases[] = {
-      {2, "", std::string("  dell'"_cp) + "\x85rea - x", "DELL'AREA X", "DELL'AREA X", 0},
+      {2, "", std::string("  dell'àrea - x"_cp), "DELL'AREA X", "DELL'AREA X", 0},
       {1, "", "  rossi   mario ", "ROSSI MARIO", "ROSSI MARIO", 0},
       {1, "", "a - b", "A-B", "A-B", 0},
       {1, "", "via (roma) 3", "VIA (ROMA) 3", "VIA (ROMA) 3", 0},
       {1, "", "s.r.l. , x", "S.R.L.,X", "S.R.L.,X", 0},
-      {0, "", "\x85" "b{c_d", "\x85" "b c d", "\x85" "b c d", 0},  // kind 0 keeps case and accents
-      {1, "", "perch\x82", "PERCH", "PERCH", 0},                   // other accented letters go
-      {1, "", std::string("citt\x85"), "CITTA", "CITTA", 0},
+      {0, "", std::string("àb{c_d"_cp), std::string("àb c d"_cp), std::string("àb c d"_cp), 0},  // kind 0 keeps case and accents
+      {1, "", std::string("perché"_cp), "PERCH", "PERCH", 0},                   // other accented letters go
+      {1, "", std::string("città"_cp), "CITTA", "CITTA", 0},
       {2, "__________", "ab/c", "AB.C", "AB.C______", 0},         // template: "/" becomes "."
       {2, "", "ab/c!", "AB/C", "AB/C", 0},
       {1, "", "   ", "", "", 2},
@@ -75,7 +76,7 @@ Normalized Normalize(int attributes, std::string_view mask, std::string_view typ
   h.editor.FieldAuxText = std::string(aux);
   NormalizeNumberDate(*h.lib);
   return {h.editor.FieldText, h.editor.FieldDisplay, h.editor.FieldAuxText, h.shared.StatusCode,
-          h.shared.CursorColumn, TextValue(h.editor.FieldText)};
+          h.shared.CursorColumn, ReadDecimal(h.editor.FieldText)};
 }
 
 }  // namespace

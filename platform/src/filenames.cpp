@@ -37,11 +37,24 @@ DosError FileTable::Resolve(std::string_view path, ResolvedPath& out, bool wildc
   return world_->Resolve(*sys_, path, out, wildcards);
 }
 
-bool FileTable::DriveAnswers(char letter) const {
-  if (!world_ || !world_->Ready(letter)) return false;
-  const DriveConfig* c = world_->Drive(letter);
+DosError FileTable::DriveState(char letter) const {
+  if (!world_ || !world_->HasDrive(letter)) return DosError::PathNotFound;
+  if (!world_->Ready(letter)) return DosError::DiskNotReady;
+  const std::string root = world_->Drive(letter)->root + "/";
   struct stat st {};
-  return Retry([&] { return sys_->Lstat((c->root + "/").c_str(), &st); }) == 0 && S_ISDIR(st.st_mode);
+  if (Retry([&] { return sys_->Lstat(root.c_str(), &st); }) != 0)
+    return (errno == ENOENT || errno == ENOTDIR) ? DosError::DiskNotReady : DosErrorFromErrno(errno);
+  return S_ISDIR(st.st_mode) ? DosError::None : DosError::DiskNotReady;
+}
+
+bool FileTable::DriveAnswers(char letter) const { return DriveState(letter) == DosError::None; }
+
+DosError FileTable::FreeSpace(char letter, std::int64_t& bytes) const {
+  bytes = 0;
+  if (const DosError e = DriveState(letter); e != DosError::None) return e;
+  if (Retry([&] { return sys_->FreeSpace(world_->Drive(letter)->root.c_str(), bytes); }) != 0)
+    return DosErrorFromErrno(errno);
+  return DosError::None;
 }
 
 DosError FileTable::Attributes(const std::string& hostPath, std::uint8_t& attributes) const {
@@ -99,8 +112,8 @@ DosError FileTable::FindFiles(std::string_view pattern, std::uint8_t attributes,
     out.push_back(std::move(e));
   }
   std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
-  if ((attributes & dosattr::Directory) && !(p.folders.empty() && p.name.empty()) && !p.folders.empty() &&
-      DosMatch(pat, ".")) {
+  // A folder below the root lists itself and its parent first.
+  if ((attributes & dosattr::Directory) && !p.folders.empty() && DosMatch(pat, ".")) {
     out.insert(out.begin(), {DirEntry{".", dosattr::Directory, 0, 0}, DirEntry{"..", dosattr::Directory, 0, 0}});
   }
   return DosError::None;
@@ -308,6 +321,12 @@ DosError FileTable::Copy(std::string_view from, std::string_view to) {
     e = WriteAt(out, at, block.data(), got);
     if (e != DosError::None) break;
     at += static_cast<std::int64_t>(got);
+  }
+  if (e == DosError::None) {
+    // The copy keeps the date and time of its source, as COPY kept them (a
+    // time that cannot be set leaves the copy's own).
+    struct stat st {};
+    if (Retry([&] { return sys_->Fstat(in.fd, &st); }) == 0) sys_->SetTimes(out.fd, st);
   }
   const DosError ce1 = CloseFile(in);
   const DosError ce2 = CloseFile(out);

@@ -3,6 +3,7 @@
 #include "files_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -32,7 +33,86 @@ DosError DosErrorFromErrno(int err) {
 
 FileTable::FileTable() : FileTable(nullptr) {}
 FileTable::FileTable(DosWorld* world) : world_(world), realSys_(std::make_unique<SysCalls>()) { sys_ = realSys_.get(); }
-FileTable::~FileTable() { CloseAll(); }
+FileTable::~FileTable() {
+  CloseAll();
+  if (lockCounters_) realSys_->Unmap(lockCounters_, kLockSlots * sizeof(std::int32_t));
+  if (lockCountersFd_ >= 0) realSys_->Close(lockCountersFd_);
+}
+
+std::int32_t* FileTable::LockCounter(std::uint64_t dev, std::uint64_t ino) {
+  if (!lockCountersMapped_) {
+    lockCountersMapped_ = true;
+    lockCounters_ = static_cast<std::int32_t*>(
+        sys_->MapShared(kLockCountersName, kLockSlots * sizeof(std::int32_t), lockCountersFd_));
+  }
+  if (!lockCounters_) return nullptr;
+  std::uint64_t h = (dev * 0x9E3779B97F4A7C15ull) ^ ino;
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 32;
+  return &lockCounters_[h % kLockSlots];
+}
+
+namespace {
+std::int32_t CountOf(std::int32_t* c) { return std::atomic_ref<std::int32_t>(*c).load(); }
+void CountUp(std::int32_t* c, std::int32_t n) {
+  if (c) std::atomic_ref<std::int32_t>(*c).fetch_add(n);
+}
+}  // namespace
+
+std::int32_t FileTable::RecordLockCount(int number) const {
+  const OpenFile* f = Find(number);
+  return f && f->lockCount ? CountOf(f->lockCount) : -1;
+}
+
+DosError FileTable::HoldSlot(const OpenFile& f) {
+  if (!f.lockCount) return DosError::None;
+  const auto slot = static_cast<std::size_t>(f.lockCount - lockCounters_);
+  if (slotHolds_[slot]++ > 0) return DosError::None;
+  if (const int err = SetLock(*sys_, lockCountersFd_, F_RDLCK, static_cast<off_t>(slot), 1)) {
+    slotHolds_.erase(slot);
+    return LockError(err);
+  }
+  return DosError::None;
+}
+
+void FileTable::ReleaseSlot(const OpenFile& f, int count) {
+  if (!f.lockCount || count <= 0) return;
+  const auto slot = static_cast<std::size_t>(f.lockCount - lockCounters_);
+  auto it = slotHolds_.find(slot);
+  if (it == slotHolds_.end()) return;
+  it->second -= count;
+  if (it->second > 0) return;
+  slotHolds_.erase(it);
+  SetLock(*sys_, lockCountersFd_, F_UNLCK, static_cast<off_t>(slot), 1);
+}
+
+void FileTable::ReleaseRecordLocks(OpenFile& f) {
+  if (f.locks.empty()) return;
+  for (const auto& [start, length] : f.locks)
+    if (f.fd >= 0) SetLock(*sys_, f.fd, F_UNLCK, static_cast<off_t>(start), static_cast<off_t>(length));
+  const auto n = static_cast<std::int32_t>(f.locks.size());
+  CountUp(f.lockCount, -n);
+  ReleaseSlot(f, n);
+  f.locks.clear();
+}
+
+void FileTable::HealSlot(const OpenFile& f) {
+  // A count left by a program that died holding record locks: nobody holds
+  // the slot any more. (This table's own count is never taken for one.)
+  if (!f.lockCount || lockCountersFd_ < 0) return;
+  const auto slot = static_cast<std::size_t>(f.lockCount - lockCounters_);
+  std::int32_t seen = CountOf(f.lockCount);
+  if (seen == 0 || slotHolds_.count(slot)) return;
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(slot);
+  fl.l_len = 1;
+  if (sys_->Lock(lockCountersFd_, F_OFD_GETLK, &fl) != 0 || fl.l_type != F_UNLCK) return;
+  // Unless somebody counted in the meantime.
+  std::atomic_ref<std::int32_t>(*f.lockCount).compare_exchange_strong(seen, 0);
+}
 
 void FileTable::SetSysCalls(SysCalls* sys) { sys_ = sys ? sys : realSys_.get(); }
 
@@ -147,6 +227,7 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
       if (write && (readOnlyMedium || f.readOnlyFile)) {
         if (!fallback) return readOnlyMedium ? DosError::PermissionDenied : DosError::PathFileAccess;
         write = false;
+        f.writeRefused = f.readOnlyFile ? DosError::PathFileAccess : DosError::PermissionDenied;
       }
       f.dev = static_cast<std::uint64_t>(st.st_dev);
       f.ino = static_cast<std::uint64_t>(st.st_ino);
@@ -163,6 +244,7 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
     int fd = Retry([&] { return sys_->Open(hostPath.c_str(), flags, 0666); });
     if (fd < 0 && write && fallback && !create && (errno == EACCES || errno == EROFS)) {
       write = false;
+      f.writeRefused = errno == EROFS ? DosError::PermissionDenied : DosError::PathFileAccess;
       fd = Retry([&] { return sys_->Open(hostPath.c_str(), O_CLOEXEC | O_NOFOLLOW | O_RDONLY, 0); });
     }
     if (fd < 0) {
@@ -203,7 +285,9 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
     const int looked = Retry([&] { return sys_->Lstat(hostPath.c_str(), &now); });
     if (looked != 0 && errno != ENOENT) {
       f.fd = -1;
-      return DosErrorFromErrno(errno);
+      const DosError e = DosErrorFromErrno(errno);
+      forget();
+      return e;
     }
     if (looked != 0 || now.st_dev != fst.st_dev || now.st_ino != fst.st_ino) {
       f.fd = -1;
@@ -231,6 +315,8 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
     }
     f.buffer = &f.ownBuffer;
     f.ownBuffer.assign(static_cast<std::size_t>(spec.mode == FileMode::Random ? spec.recordLength : 0), ' ');
+    f.lockCount = LockCounter(f.dev, f.ino);
+    HealSlot(f);
     f.fd = guard.release();
     return DosError::None;
   }
@@ -362,6 +448,11 @@ DosError FileTable::CloseFile(OpenFile& f) {
     }
     if (sys_->Close(f.fd) != 0 && errno != EINTR && e == DosError::None) e = DosErrorFromErrno(errno);
     f.fd = -1;
+    // The file's record locks went with the descriptor.
+    const auto n = static_cast<std::int32_t>(f.locks.size());
+    CountUp(f.lockCount, -n);
+    ReleaseSlot(f, n);
+    f.locks.clear();
   }
   return e;
 }
@@ -382,6 +473,7 @@ void FileTable::CloseAll() {
 
 DosError FileTable::CheckRange(const OpenFile& f, std::int64_t start, std::int64_t length) const {
   if (f.exclusive || length <= 0 || f.fd < 0) return DosError::None;
+  if (f.lockCount && CountOf(f.lockCount) == 0) return DosError::None;  // nobody holds a record lock
   const int h = Held(*sys_, f.fd, static_cast<off_t>(start), static_cast<off_t>(length));
   if (h < 0) return DosErrorFromErrno(errno);
   return h ? DosError::PermissionDenied : DosError::None;
@@ -485,7 +577,7 @@ DosError FileTable::Put(int number, std::int64_t record) {
   if (!f) return DosError::BadFileNameOrNumber;
   if (f->spec.mode != FileMode::Random) return DosError::BadFileMode;
   if (record < 0) return DosError::BadFileNameOrNumber;
-  if (!f->canWrite) return DosError::PathFileAccess;
+  if (!f->canWrite) return f->writeRefused;
   const auto len = static_cast<std::size_t>(f->spec.recordLength);
   if (record == 0) record = f->lastRecord + 1;
   const std::string& b = *f->buffer;
@@ -527,7 +619,7 @@ DosError FileTable::WriteBytes(int number, std::int64_t position, const std::str
   if (!f) return DosError::BadFileNameOrNumber;
   if (f->spec.mode != FileMode::Binary) return DosError::BadFileMode;
   if (position < 0) return DosError::BadFileNameOrNumber;
-  if (!f->canWrite) return DosError::PathFileAccess;
+  if (!f->canWrite) return f->writeRefused;
   if (position > 0) f->position = position - 1;
   const DosError e = f->device != DosDevice::None ? SinkWrite(*f, data.data(), data.size())
                                                   : WriteAt(*f, f->position, data.data(), data.size());
@@ -691,8 +783,14 @@ DosError FileTable::Lock(int number, std::int64_t first, std::int64_t last) {
   // A handle opened for reading only holds a shared host lock, which the
   // check of every other handle sees all the same.
   const short type = f->canWrite ? F_WRLCK : F_RDLCK;
-  if (const int err = SetLock(*sys_, f->fd, type, static_cast<off_t>(start), static_cast<off_t>(length)))
+  // Counted (and the slot held) before it exists, so no check misses it.
+  if (const DosError e = HoldSlot(*f); e != DosError::None) return e;
+  CountUp(f->lockCount, 1);
+  if (const int err = SetLock(*sys_, f->fd, type, static_cast<off_t>(start), static_cast<off_t>(length))) {
+    CountUp(f->lockCount, -1);
+    ReleaseSlot(*f, 1);
     return LockError(err);
+  }
   f->locks.emplace_back(start, length);
   return DosError::None;
 }
@@ -708,6 +806,8 @@ DosError FileTable::Unlock(int number, std::int64_t first, std::int64_t last) {
   if (const int err = SetLock(*sys_, f->fd, F_UNLCK, static_cast<off_t>(start), static_cast<off_t>(length)))
     return DosErrorFromErrno(err);
   f->locks.erase(it);
+  CountUp(f->lockCount, -1);
+  ReleaseSlot(*f, 1);
   return DosError::None;
 }
 
@@ -718,6 +818,18 @@ std::vector<FileHandover> FileTable::ExportForChain(const std::vector<int>& numb
   for (int n : numbers) {
     OpenFile* f = Find(n);
     if (!f || f->device != DosDevice::None || f->fd < 0) continue;
+    ReleaseRecordLocks(*f);
+    if (f->compat && !f->compatHolder) {
+      // The handle going over holds the compatibility marker from now on:
+      // the one that held it may not survive the exec.
+      if (SetMarker(*sys_, f->fd, F_RDLCK, kCompat) == 0) {
+        if (OpenFile* holder = CompatHolder(*f)) {
+          SetMarker(*sys_, holder->fd, F_UNLCK, kCompat);
+          holder->compatHolder = false;
+        }
+        f->compatHolder = true;
+      }
+    }
     const int flags = ::fcntl(f->fd, F_GETFD);
     if (flags >= 0) ::fcntl(f->fd, F_SETFD, flags & ~FD_CLOEXEC);
     out.push_back({n, f->fd, f->spec, f->position, f->lastRecord, f->hostPath, f->dosName});
@@ -743,6 +855,8 @@ DosError FileTable::ImportFromChain(const std::vector<FileHandover>& files) {
     f->dev = static_cast<std::uint64_t>(st.st_dev);
     f->ino = static_cast<std::uint64_t>(st.st_ino);
     f->readOnlyFile = ReadOnlyMode(st.st_mode);
+    // Record locks the previous program held on it stay counted.
+    f->lockCount = LockCounter(f->dev, f->ino);
     const int fl = ::fcntl(h.fd, F_GETFL);
     const bool rw = fl >= 0 && (fl & O_ACCMODE) == O_RDWR;
     switch (h.spec.mode) {
@@ -759,9 +873,10 @@ DosError FileTable::ImportFromChain(const std::vector<FileHandover>& files) {
     if (share == Share::Compatibility) {
       f->compat = true;
       // One holder of the compatibility marker per file in this program.
-      if (OpenFile* holder = CompatHolder(*f)) {
-        (void)holder;
+      if (CompatHolder(*f)) {
         SetMarker(*sys_, f->fd, F_UNLCK, kCompat);
+      } else if (const int err = SetMarker(*sys_, f->fd, F_RDLCK, kCompat)) {
+        return LockError(err);
       } else {
         f->compatHolder = true;
       }

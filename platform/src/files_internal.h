@@ -20,6 +20,10 @@ enum Marker : int { kOpen = 0, kAccRead, kAccWrite, kDenyRead, kDenyWrite, kComp
 constexpr std::int64_t kWholeFile = static_cast<std::int64_t>(kMarkerBase);
 
 constexpr int kEintrTries = 16;
+// The machine's record-lock counters: one per slot, files spread over the
+// slots by their device and inode.
+constexpr char kLockCountersName[] = "/kevul-record-locks";
+constexpr std::size_t kLockSlots = 4096;
 constexpr char kAttrName[] = "user.kevul.dosattr";
 // Bits of the extended attribute: hidden, system, and "archive cleared"
 // (a file without the attribute has its archive bit, as a new file has).
@@ -97,6 +101,9 @@ struct FileTable::OpenFile {
   bool canRead = false;
   bool canWrite = false;
   bool readOnlyFile = false;
+  // Why writing is refused: the file is read-only (75), or the medium is
+  // write-protected (70, as DOS reported it at the first write).
+  DosError writeRefused = DosError::PathFileAccess;
   bool compat = false;
   bool compatHolder = false;
   bool exclusive = false;  // denies reading and writing: no other handle exists
@@ -109,6 +116,7 @@ struct FileTable::OpenFile {
   std::string ownBuffer;
   std::string* buffer = nullptr;  // bound record text, or ownBuffer
   std::vector<std::pair<std::int64_t, std::int64_t>> locks;  // start, length
+  std::int32_t* lockCount = nullptr;  // the machine's count of record locks on this file's slot
   // Sequential input: bytes read ahead from aheadAt.
   std::string ahead;
   std::int64_t aheadAt = -1;

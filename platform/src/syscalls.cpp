@@ -5,7 +5,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -101,6 +103,40 @@ int SysCalls::Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
+void* SysCalls::MapShared(const char* name, std::size_t bytes, int& fd) {
+  fd = ::shm_open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  ::fchmod(fd, 0666);  // every user of the machine shares it
+  struct stat st {};
+  void* p = nullptr;
+  if (::fstat(fd, &st) == 0 &&
+      (static_cast<std::size_t>(st.st_size) >= bytes || ::ftruncate(fd, static_cast<off_t>(bytes)) == 0)) {
+    p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED) p = nullptr;
+  }
+  if (!p) {
+    ::close(fd);
+    fd = -1;
+  }
+  return p;
+}
+
+void SysCalls::Unmap(void* address, std::size_t bytes) {
+  if (address) ::munmap(address, bytes);
+}
+
+int SysCalls::FreeSpace(const char* path, std::int64_t& bytes) {
+  struct statvfs v {};
+  if (::statvfs(path, &v) != 0) return -1;
+  bytes = static_cast<std::int64_t>(v.f_bavail) * static_cast<std::int64_t>(v.f_frsize);
+  return 0;
+}
+
+int SysCalls::SetTimes(int fd, const struct stat& like) {
+  const struct timespec times[2] = {like.st_atim, like.st_mtim};
+  return ::futimens(fd, times);
+}
+
 void FaultySysCalls::Arm(SysCall call, int err, int skip, bool sticky) {
   Rule& r = rules_[Index(call)];
   r.armed = true;
@@ -168,6 +204,16 @@ int FaultySysCalls::Wait(pid_t pid) {
   }
   return SysCalls::Wait(pid);
 }
+
+void* FaultySysCalls::MapShared(const char* name, std::size_t bytes, int& fd) {
+  fd = -1;
+  if (Strike(SysCall::MapShared)) return nullptr;
+  return SysCalls::MapShared(name, bytes, fd);
+}
+
+int FaultySysCalls::FreeSpace(const char* p, std::int64_t& b) { KEVUL_FAULTY(FreeSpace, SysCalls::FreeSpace(p, b)); }
+
+int FaultySysCalls::SetTimes(int fd, const struct stat& like) { KEVUL_FAULTY(SetTimes, SysCalls::SetTimes(fd, like)); }
 
 #undef KEVUL_FAULTY
 

@@ -1,6 +1,7 @@
 // A DOS world on a temporary folder: drive C: (its host folder "c"), N: an
 // alias of C:, A: a removable drive, D: a read-only one, with a settings file
-// that helper processes load too.
+// that helper processes load too. "@DIR@" in the extra settings stands for
+// the temporary folder.
 #pragma once
 
 #include <dirent.h>
@@ -23,7 +24,10 @@ class DosFixture {
   explicit DosFixture(const std::string& extraSettings = {}) {
     for (const char* d : {"c", "a", "d"}) std::filesystem::create_directories(dir.path() / d);
     settingsPath = dir.File("machine.ini");
-    dir.Write("machine.ini", "[drives]\nC = c\nN = C:\nA = a, removable\nD = d, read-only\n" + extraSettings);
+    std::string extra = extraSettings;
+    for (auto at = extra.find("@DIR@"); at != std::string::npos; at = extra.find("@DIR@"))
+      extra.replace(at, 5, dir.path().string());
+    dir.Write("machine.ini", "[drives]\nC = c\nN = C:\nA = a, removable\nD = d, read-only\n" + extra);
     std::vector<std::string> errors;
     settings = Settings::Load(settingsPath, &errors);
     world = DosWorld(settings, &errors);

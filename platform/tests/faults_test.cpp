@@ -46,7 +46,7 @@ DosError Expected(SysCall call, int err, bool sticky) {
 const char* CallName(SysCall c) {
   static constexpr const char* kNames[] = {"Open", "Close", "Pread", "Pwrite", "Fstat", "Lstat", "Ftruncate",
                                            "Lock", "Unlink", "Rename", "Mkdir", "Rmdir", "ReadDir", "Chmod",
-                                           "GetAttr", "SetAttr", "Spawn", "Send", "Write", "Wait"};
+                                           "GetAttr", "SetAttr", "Spawn", "Send", "Write", "Wait", "MapShared", "FreeSpace", "SetTimes"};
   return kNames[static_cast<int>(c)];
 }
 
@@ -95,6 +95,11 @@ TEST(Faults, EveryHostCallFailureReachesTheCallerAndLeaksNothing) {
       {"attributes", SysCall::Chmod, false,
        [](FileTable& f, std::string&) { return f.SetAttributes("OLD.TMP", dosattr::ReadOnly); }},
       {"folder", SysCall::Mkdir, false, [](FileTable& f, std::string&) { return f.MkDir("ZAZAVE"); }},
+      {"free space", SysCall::FreeSpace, false,
+       [](FileTable& f, std::string&) {
+         std::int64_t bytes = 0;
+         return f.FreeSpace('C', bytes);
+       }},
       {"print", SysCall::Send, false,
        [](FileTable& f, std::string&) {
          DosError e = f.Open(3, "LPT1", OpenSpec{FileMode::Output});
@@ -190,6 +195,34 @@ TEST(Faults, DiskFullHalfWayThroughANewRecord) {
   EXPECT_EQ(fx.files.Put(1, kRecords + 1), DosError::None);
   ExpectWholeRecords(fx);
   EXPECT_EQ(fx.files.Lof(1), 80 * (kRecords + 1));
+}
+
+TEST(Faults, HooksOfTheFailurePaths) {
+  FaultySysCalls faulty;
+  DosFixture fx;
+  fx.WriteC("ARC.DAT", OldArchive());
+  fx.files.SetSysCalls(&faulty);
+  std::string record;
+  ASSERT_EQ(fx.files.Open(1, "A:\\NEW.DAT", kArc), DosError::None);
+  fx.files.BindRecord(1, &record);
+  faulty.DiskFull();
+  EXPECT_EQ(fx.files.Put(1, 1), DosError::DiskFull);
+  faulty.Clear();
+  faulty.WriteError();
+  EXPECT_EQ(fx.files.Put(1, 1), DosError::DeviceIO);
+  faulty.Clear();
+  EXPECT_EQ(fx.files.Put(1, 1), DosError::None);
+  faulty.ReadError();
+  EXPECT_EQ(fx.files.Get(1, 1), DosError::DeviceIO);
+  faulty.Clear();
+  fx.files.CloseAll();
+  fx.world.SetReady('A', false);  // the diskette taken out
+  EXPECT_EQ(fx.files.Open(1, "A:\\NEW.DAT", kArc), DosError::DiskNotReady);
+  fx.world.SetReady('A', true);
+  fx.world.SetReadOnly('A', true);  // and put back write-protected
+  EXPECT_EQ(fx.files.Open(1, "A:\\OTHER.DAT", kArc), DosError::PermissionDenied);
+  EXPECT_EQ(fx.files.Open(1, "A:\\NEW.DAT", kArc), DosError::None);  // default access: reading only,
+  EXPECT_EQ(fx.files.Put(1, 1), DosError::PermissionDenied);          // and a write meets the tab
 }
 
 }  // namespace

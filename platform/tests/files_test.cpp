@@ -221,8 +221,10 @@ TEST(Files, DeleteRenameReplaceCopyAndFolders) {
   EXPECT_EQ(fx.ReadC("B.TMP"), "a");
   EXPECT_EQ(fx.files.MkDir("\\ZAZAVE"), DosError::None);
   EXPECT_EQ(fx.files.MkDir("\\zazave"), DosError::PathFileAccess);
+  std::filesystem::last_write_time(fx.Host("B.TMP"), std::filesystem::file_time_type{} + std::chrono::hours(480000));
   EXPECT_EQ(fx.files.Copy("B.TMP", "\\ZAZAVE\\"), DosError::None);
   EXPECT_EQ(fx.ReadC("ZAZAVE/B.TMP"), "a");
+  EXPECT_EQ(std::filesystem::last_write_time(fx.Host("ZAZAVE/B.TMP")), std::filesystem::last_write_time(fx.Host("B.TMP")));
   EXPECT_EQ(fx.files.Copy("KEEP.DAT", "ZAZAVE\\B.TMP"), DosError::None);  // over an old target
   EXPECT_EQ(fx.ReadC("ZAZAVE/B.TMP"), "keep");
   EXPECT_EQ(fx.files.Copy("KEEP.DAT", "KEEP.DAT"), DosError::PathFileAccess);
@@ -238,7 +240,7 @@ TEST(Files, DeleteRenameReplaceCopyAndFolders) {
 }
 
 TEST(Files, DevicesNeverBecomeFiles) {
-  DosFixture fx("[printers]\nLPT1 = file spool.prn\nLPT2 = command tee out2.prn\nLPT3 = file lpt3.prn\n"
+  DosFixture fx("[printers]\nLPT1 = file spool.prn\nLPT2 = command tee \"@DIR@/out 2.prn\"\nLPT3 = file lpt3.prn\n"
                 "LPT3.ready = no\nPRN = LPT1\n");
   std::string console;
   fx.files.SetConsole([&](std::string_view s) { console += s; });
@@ -259,19 +261,20 @@ TEST(Files, DevicesNeverBecomeFiles) {
   EXPECT_EQ(fx.files.WriteText(1, "x"), DosError::DeviceIO);  // off line
   fx.files.Close(1);
 
-  // A spooler program, started from an argument list in the DOS world's
-  // current host folder... of the test: it writes where it was started.
-  const auto cwd = std::filesystem::current_path();
-  std::filesystem::current_path(fx.dir.path());
+  // A spooler program, started from an argument list (its quoted argument
+  // holds a blank).
   ASSERT_EQ(fx.files.Open(2, "LPT2", OpenSpec{FileMode::Binary, Access::Write, Share::DenyNone, 1}), DosError::None);
   EXPECT_EQ(fx.files.WriteBytes(2, 0, "\x1B" "E page"), DosError::None);
   EXPECT_EQ(fx.files.Close(2), DosError::None);
-  std::filesystem::current_path(cwd);
-  EXPECT_EQ(fx.dir.Read("out2.prn"), "\x1B" "E page");
+  EXPECT_EQ(fx.dir.Read("out 2.prn"), "\x1B" "E page");
   std::vector<DirEntry> list;
   ASSERT_EQ(fx.files.FindFiles("*.*", 0, list), DosError::None);
   EXPECT_TRUE(list.empty());
   EXPECT_FALSE(std::filesystem::exists(fx.Host("KEVUL")));
+  std::int64_t free = 0;
+  EXPECT_EQ(fx.files.FreeSpace('C', free), DosError::None);
+  EXPECT_GT(free, 0);
+  EXPECT_EQ(fx.files.FreeSpace('Q', free), DosError::PathNotFound);
 }
 
 TEST(Files, EveryDescriptorIsCloseOnExecUntilHandedOver) {
@@ -308,6 +311,35 @@ TEST(Files, EveryDescriptorIsCloseOnExecUntilHandedOver) {
   EXPECT_EQ(next.ReadBytes(1, 1, got, 3), DosError::None);
   EXPECT_EQ(got, "map");
   EXPECT_EQ(next.ImportFromChain(copy), DosError::BadFileNameOrNumber);  // numbers taken
+}
+
+}  // namespace
+
+namespace {
+
+// Compatibility handles of one program share the file; the one a chain hands
+// over keeps it from other programs even when the one that held the marker
+// does not survive the exec.
+TEST(Files, CompatibilityHandlesAcrossAChain) {
+  DosFixture fx;
+  fx.WriteC("MAP", "map");
+  const OpenSpec compat{FileMode::Binary, Access::ReadWrite, Share::Compatibility, 1};
+  ASSERT_EQ(fx.files.Open(3, "MAP", compat), DosError::None);
+  ASSERT_EQ(fx.files.Open(1, "map", compat), DosError::None);
+  FileTable other(&fx.world);  // its own open files, as another program has
+  EXPECT_EQ(other.Open(1, "MAP", OpenSpec{FileMode::Binary, Access::Read, Share::DenyNone, 1}), DosError::PermissionDenied);
+  const auto handed = fx.files.ExportForChain({1});
+  ASSERT_EQ(handed.size(), 1u);
+  std::vector<FileHandover> next = handed;
+  next[0].fd = ::fcntl(handed[0].fd, F_DUPFD, 100);
+  fx.files.CloseAll();  // the exec closes everything else
+  EXPECT_EQ(other.Open(1, "MAP", OpenSpec{FileMode::Binary, Access::Read, Share::DenyNone, 1}), DosError::PermissionDenied);
+  EXPECT_EQ(other.Open(1, "MAP", compat), DosError::PermissionDenied);
+  FileTable taken(&fx.world);
+  ASSERT_EQ(taken.ImportFromChain(next), DosError::None);
+  EXPECT_EQ(taken.Open(2, "MAP", compat), DosError::None);  // the same program again
+  taken.CloseAll();
+  EXPECT_EQ(other.Open(1, "MAP", OpenSpec{FileMode::Binary, Access::Read, Share::DenyNone, 1}), DosError::None);
 }
 
 }  // namespace

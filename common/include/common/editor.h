@@ -8,7 +8,8 @@
 // KeyCode (the key that ended the editing), KeyText, CursorColumn.
 //
 // Kinds: 0 raw text; 1, 2 cleaned text; 3 whole number; 4 digit code; 5 and
-// up numbers and dates checked against the picture in FieldMask.
+// up numbers and dates checked against the picture in FieldMask. A field
+// that would reach past column 80 is cut there (FieldLength is shortened).
 #pragma once
 
 #include <cstdint>

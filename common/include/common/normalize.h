@@ -29,8 +29,4 @@ void NormalizeNumberDate(Library& lib);
 // and FieldText and FieldDisplay are given back as typed.
 void CheckDateField(Library& lib);
 
-// The value of a number's text: blanks are skipped, then a sign, digits and
-// one point up to the first other character; no digits read as 0.
-double TextValue(std::string_view text);
-
 }  // namespace kevul

@@ -40,8 +40,18 @@
 //
 // Record locks (LOCK / UNLOCK) are host locks on the data bytes; every read
 // and write through another handle checks them and gives 70 on a locked
-// range. A handle that denies reading and writing skips the check: no other
-// handle can exist.
+// range. So that this costs no host call while nobody locks records, every
+// program of the machine counts the record locks it holds in a small block
+// of shared memory ("/kevul-record-locks", one counter per slot of files);
+// a read or write asks the host only when its file's counter is not zero.
+// The count goes up before a lock is placed and down after it is gone, so a
+// lock is never missed. A program that counts in a slot also holds a host
+// lock on that slot's byte of the block; a program killed while holding
+// record locks leaves its count behind but not that lock, and the next open
+// of a file of the slot that finds nobody holding the slot sets its count
+// back to zero. Record locks are released when a file is handed to the next
+// program of a chain. A handle that denies reading and writing skips the
+// check: no other handle can exist.
 //
 // This is the seam the chain uses to hand open files to the next program.
 #pragma once
@@ -103,7 +113,8 @@ class FileTable {
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
 
-  // The host calls used; null gives the real ones. Not owned.
+  // The host calls used; null gives the real ones. Not owned: they must
+  // outlive the table (or be set back to null before they go).
   void SetSysCalls(SysCalls* sys);
   SysCalls& sys() const { return *sys_; }
   DosWorld* world() const { return world_; }
@@ -166,6 +177,8 @@ class FileTable {
   DosError Resolve(std::string_view path, ResolvedPath& out, bool wildcards = false) const;
   // Whether a drive answers: set, not absent, and its host folder there.
   bool DriveAnswers(char letter) const;
+  // Bytes free on a drive (71 when it does not answer, 76 when not set).
+  DosError FreeSpace(char letter, std::int64_t& bytes) const;
   // Directory search: the entries matching a DOS pattern ("*.*",
   // "C:\ZAZAVE\KEVULDP?.ARJ"; a folder alone means "*.*"), sorted by name.
   // Plain files are always found; hidden and system files and folders only
@@ -196,6 +209,9 @@ class FileTable {
 
   // Descriptors the table holds (for tests: nothing leaks).
   std::size_t Descriptors() const;
+  // The machine's count of record locks in the slot of an open file (for
+  // tests), or -1 when the counters cannot be had.
+  std::int32_t RecordLockCount(int number) const;
 
  private:
   struct OpenFile;
@@ -210,6 +226,7 @@ class FileTable {
   DosError SinkWrite(OpenFile& f, const char* data, std::size_t n);
   DosError Exclusive(const std::string& hostPath, const std::function<int()>& op);
   DosError DeleteResolved(const ResolvedPath& p);
+  DosError DriveState(char letter) const;
   DosError ResolveMove(std::string_view from, std::string_view to, ResolvedPath& a, ResolvedPath& b) const;
   DosError Attributes(const std::string& hostPath, std::uint8_t& attributes) const;
   OpenFile* CompatHolder(const OpenFile& f) const;
@@ -221,6 +238,18 @@ class FileTable {
   std::function<void(std::string_view)> console_;
   std::map<int, std::unique_ptr<OpenFile>> open_;
   std::uint32_t tempCounter_ = 0;
+  // The machine's record-lock counters (null: always ask the host), the
+  // descriptor for the locks on their slots, and how many record locks of
+  // this table count in each slot.
+  std::int32_t* lockCounters_ = nullptr;
+  int lockCountersFd_ = -1;
+  bool lockCountersMapped_ = false;
+  std::map<std::size_t, int> slotHolds_;
+  std::int32_t* LockCounter(std::uint64_t dev, std::uint64_t ino);
+  DosError HoldSlot(const OpenFile& f);
+  void ReleaseSlot(const OpenFile& f, int count);
+  void ReleaseRecordLocks(OpenFile& f);
+  void HealSlot(const OpenFile& f);
 };
 
 }  // namespace kevul

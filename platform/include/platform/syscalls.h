@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,7 +19,7 @@ namespace kevul {
 
 enum class SysCall : std::uint8_t {
   Open, Close, Pread, Pwrite, Fstat, Lstat, Ftruncate, Lock, Unlink, Rename, Mkdir, Rmdir, ReadDir,
-  Chmod, GetAttr, SetAttr, Spawn, Send, Write, Wait,
+  Chmod, GetAttr, SetAttr, Spawn, Send, Write, Wait, MapShared, FreeSpace, SetTimes,
   Count_
 };
 
@@ -56,6 +57,15 @@ class SysCalls {
   virtual ssize_t Write(int fd, const void* buf, std::size_t n);
   // Waits for a spawned process; its exit status, or -1.
   virtual int Wait(pid_t pid);
+  // A block of memory shared by every program of the machine under a name
+  // (created zeroed by the first), or null; fd is left open on it (close on
+  // exec), for locks on its bytes.
+  virtual void* MapShared(const char* name, std::size_t bytes, int& fd);
+  virtual void Unmap(void* address, std::size_t bytes);
+  // Bytes free for an unprivileged user on the file system of a path.
+  virtual int FreeSpace(const char* path, std::int64_t& bytes);
+  // Gives a file the modification time of another open file.
+  virtual int SetTimes(int fd, const struct stat& like);
 };
 
 // Host calls with injected failures, for tests. A rule makes one kind of call
@@ -63,6 +73,13 @@ class SysCalls {
 // either that call alone or every later one too. Calls are counted per kind.
 class FaultySysCalls : public SysCalls {
  public:
+  // The faults of a program's failure paths, from now on. A drive that does
+  // not answer or is write-protected is a state of the drive instead
+  // (DosWorld::SetReady, DosWorld::SetReadOnly).
+  void DiskFull() { FailFrom(SysCall::Pwrite, ENOSPC); }
+  void WriteError() { FailFrom(SysCall::Pwrite, EIO); }
+  void ReadError() { FailFrom(SysCall::Pread, EIO); }
+
   void FailOnce(SysCall call, int err, int skip = 0) { Arm(call, err, skip, false); }
   void FailFrom(SysCall call, int err, int skip = 0) { Arm(call, err, skip, true); }
   void Clear() { rules_ = {}; }
@@ -94,6 +111,9 @@ class FaultySysCalls : public SysCalls {
   ssize_t Send(int fd, const void* buf, std::size_t n) override;
   ssize_t Write(int fd, const void* buf, std::size_t n) override;
   int Wait(pid_t pid) override;
+  void* MapShared(const char* name, std::size_t bytes, int& fd) override;
+  int FreeSpace(const char* path, std::int64_t& bytes) override;
+  int SetTimes(int fd, const struct stat& like) override;
 
  private:
   struct Rule {
