@@ -35,8 +35,24 @@ std::string HostTarget(Platform& p, const std::string& dosPath) {
   return r.hostDir + "/" + (r.hostName.empty() ? Upper(r.name) : r.hostName);
 }
 
-// The names stored in an archive (as the host archiver lists them).
-bool ListArchive(Platform& p, const std::string& hostArchive, std::vector<std::string>& names) {
+// Whether a stored name would leave the folder it is extracted into.
+bool Escapes(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\') return true;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The names stored in an archive (as the host archiver lists them), and
+// those that must not be extracted: names that climb out of the folder and
+// symbolic links.
+bool ListArchive(Platform& p, const std::string& hostArchive, std::vector<std::string>& names,
+                 std::vector<std::string>* unsafe = nullptr) {
   HostRun run;
   run.argv = {kArchiver, "v", hostArchive};
   run.workDir = CurrentHostFolder(p);
@@ -49,9 +65,14 @@ bool ListArchive(Platform& p, const std::string& hostArchive, std::vector<std::s
     std::string line = res.output.substr(pos, end - pos);
     pos = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    // "001) KEVULLAS/KEVUL1.LAS"
-    if (line.size() > 5 && std::isdigit(static_cast<unsigned char>(line[0])) && line.find(") ") == 3)
+    // "001) KEVULLAS/KEVUL1.LAS", then " 11 UNIX  ... -rw-r--r-- ..."
+    if (line.size() > 5 && std::isdigit(static_cast<unsigned char>(line[0])) && line.find(") ") == 3) {
       names.push_back(line.substr(5));
+      if (unsafe && Escapes(names.back())) unsafe->push_back(names.back());
+    } else if (unsafe && !names.empty() && line.find(" UNIX ") != std::string::npos && line.find(" l") != std::string::npos &&
+               line.find(" lr") != std::string::npos) {
+      unsafe->push_back(names.back());
+    }
   }
   return true;
 }
@@ -198,9 +219,15 @@ int ArjCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
         specs.pop_back();
       }
     }
-    std::vector<std::string> stored;
+    std::vector<std::string> stored, unsafe;
     ResolvedPath ar;
-    const bool listed = p.files.Resolve(archive, ar) == DosError::None && ar.exists && ListArchive(p, ar.HostPath(), stored);
+    const bool listed =
+        p.files.Resolve(archive, ar) == DosError::None && ar.exists && ListArchive(p, ar.HostPath(), stored, &unsafe);
+    if (IsExtractCommand(verb) && !unsafe.empty()) {
+      // Every path from data stays inside the DOS drives.
+      io.Out("ERROR: " + unsafe.front() + " would be extracted outside its folder\r\n");
+      return 1;
+    }
     if (listed && !specs.empty()) {
       std::vector<std::string> chosen;
       for (const auto& s : stored) {

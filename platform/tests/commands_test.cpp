@@ -539,5 +539,41 @@ TEST_F(Archiver, FailuresAreTheArchiversOwnWords) {
   EXPECT_EQ(m.Read("c/ONE.DAT"), "1");
 }
 
+// The standard CRC-32 that archive headers carry.
+std::uint32_t Crc32(std::string_view bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+TEST_F(Archiver, AnArchiveWhoseNamesClimbOutOfTheFolderIsNotExtracted) {
+  Machine m;
+  m.Write("c/KEVUL/ZZ/F.DAT", "payload");
+  ASSERT_EQ(m.Run("CD \\KEVUL"), 0);
+  ASSERT_EQ(m.Run("ARJ A EVIL ZZ\\F.DAT >ARJMSG"), 0);
+  // Rename the stored "ZZ/F.DAT" to "../F.DAT" and mend its header's CRC.
+  std::string bytes = m.Read("c/KEVUL/EVIL.ARJ");
+  const std::size_t at = bytes.find("ZZ/F.DAT");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 8, "../F.DAT");
+  std::size_t header = bytes.rfind("\x60\xEA", at);
+  ASSERT_NE(header, std::string::npos);
+  const std::size_t size = static_cast<unsigned char>(bytes[header + 2]) | (static_cast<unsigned char>(bytes[header + 3]) << 8);
+  const std::uint32_t crc = Crc32(std::string_view(bytes).substr(header + 4, size));
+  for (int k = 0; k < 4; ++k) bytes[header + 4 + size + static_cast<std::size_t>(k)] = static_cast<char>((crc >> (8 * k)) & 0xFF);
+  m.Write("c/KEVUL/EVIL.ARJ", bytes);
+
+  m.Run("MD \\OUT");
+  m.Run("CD \\OUT");
+  EXPECT_NE(m.Run("ARJ X \\KEVUL\\EVIL *.* -Y >ARJMSG"), 0);
+  EXPECT_NE(m.Read("c/OUT/ARJMSG").find("ERROR: ../F.DAT would be extracted outside"), std::string::npos)
+      << m.Read("c/OUT/ARJMSG");
+  EXPECT_FALSE(m.Exists("c/F.DAT"));
+  EXPECT_FALSE(m.Exists("F.DAT"));
+}
+
 }  // namespace
 }  // namespace kevul
