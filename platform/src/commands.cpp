@@ -302,35 +302,92 @@ int PauseCommand(CommandShell&, CommandIo& io, std::string_view) {
   return 0;
 }
 
-struct Builtin {
+int CallCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
+  sh.pendingCall = true;
+  const int rc = sh.RunLine(tail, io);
+  sh.pendingCall = false;
+  sh.ranBatch = false;
+  return rc;
+}
+
+int GotoCommand(CommandShell& sh, CommandIo&, std::string_view tail) {
+  // Only a batch file has labels to go to; the batch file makes the jump.
+  const std::vector<std::string> words = SplitBlanks(tail);
+  if (sh.batchDepth > 0) {
+    std::string label = words.empty() ? std::string() : Upper(words[0]);
+    if (!label.empty() && label.front() == ':') label.erase(0, 1);
+    sh.gotoLabel = label.empty() ? std::string(" ") : label;
+  }
+  return sh.level;
+}
+
+// IF [NOT] EXIST name command, IF [NOT] ERRORLEVEL n command,
+// IF [NOT] text1==text2 command.
+int IfCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
+  std::string_view rest = TrimLeft(tail);
+  auto word = [&] {
+    rest = TrimLeft(rest);
+    std::size_t e = 0;
+    while (e < rest.size() && !IsBlank(rest[e])) ++e;
+    std::string w(rest.substr(0, e));
+    rest.remove_prefix(e);
+    return w;
+  };
+  std::string first = word();
+  bool negate = false;
+  if (Upper(first) == "NOT") {
+    negate = true;
+    first = word();
+  }
+  bool holds = false;
+  const std::string cond = Upper(first);
+  if (cond == "EXIST" || cond == "ERRORLEVEL") {
+    const std::string arg = word();
+    if (arg.empty()) {
+      io.Err("Syntax error\r\n");
+      return 1;
+    }
+    if (cond == "EXIST") {
+      std::vector<DirEntry> found;
+      holds = sh.p.files.FindFiles(arg, 0, found) == DosError::None && !found.empty();
+    } else {
+      holds = sh.level >= std::atoi(arg.c_str());
+    }
+  } else {
+    const std::size_t eq = first.find("==");
+    if (eq == std::string::npos) {
+      io.Err("Syntax error\r\n");
+      return 1;
+    }
+    holds = first.substr(0, eq) == first.substr(eq + 2);
+  }
+  if (holds == negate) return sh.level;
+  return sh.RunLine(TrimLeft(rest), io);
+}
+
+struct CommandEntry {
   std::string_view name;
   CommandHandler run;
+  bool onPath;  // a program of DOS on the search path, not COMMAND.COM's own
 };
 
-// The commands COMMAND.COM itself carries.
-constexpr std::array<Builtin, 21> kBuiltins{{
-    {"DIR", DirCommand},       {"COPY", CopyCommand},   {"DEL", DelCommand},     {"ERASE", DelCommand},
-    {"REN", RenameCommand},    {"RENAME", RenameCommand}, {"MD", MdCommand},     {"MKDIR", MdCommand},
-    {"RD", RdCommand},         {"RMDIR", RdCommand},    {"CD", CdCommand},       {"CHDIR", CdCommand},
-    {"TYPE", TypeCommand},     {"ECHO", EchoCommand},   {"CLS", ClsCommand},     {"VER", VerCommand},
-    {"REM", RemCommand},       {"PAUSE", PauseCommand}, {"CALL", nullptr},       {"IF", nullptr},
-    {"GOTO", nullptr},
+// The commands of the interpreter: COMMAND.COM's own, then the programs of
+// DOS and of the archiver that it stands in for.
+constexpr std::array<CommandEntry, 27> kCommands{{
+    {"DIR", DirCommand, false},       {"COPY", CopyCommand, false},     {"DEL", DelCommand, false},
+    {"ERASE", DelCommand, false},     {"REN", RenameCommand, false},    {"RENAME", RenameCommand, false},
+    {"MD", MdCommand, false},         {"MKDIR", MdCommand, false},      {"RD", RdCommand, false},
+    {"RMDIR", RdCommand, false},      {"CD", CdCommand, false},         {"CHDIR", CdCommand, false},
+    {"TYPE", TypeCommand, false},     {"ECHO", EchoCommand, false},     {"CLS", ClsCommand, false},
+    {"VER", VerCommand, false},       {"REM", RemCommand, false},       {"PAUSE", PauseCommand, false},
+    {"CALL", CallCommand, false},     {"IF", IfCommand, false},         {"GOTO", GotoCommand, false},
+    {"ATTRIB", AttribCommand, true},  {"XCOPY", XcopyCommand, true},    {"FORMAT", FormatCommand, true},
+    {"CMD", CmdCommand, true},        {"ARJ", ArjCommand, true},        {"UNARJ", UnarjCommand, true},
 }};
 
-// The programs of DOS and of the archiver that this interpreter stands in
-// for; they are found on the search path.
-constexpr std::array<Builtin, 6> kExternal{{
-    {"ATTRIB", AttribCommand},
-    {"XCOPY", XcopyCommand},
-    {"FORMAT", FormatCommand},
-    {"CMD", CmdCommand},
-    {"ARJ", ArjCommand},
-    {"UNARJ", UnarjCommand},
-}};
-
-const Builtin* FindIn(std::string_view name, const auto& table) {
-  for (const auto& b : table)
-    if (b.name == name) return &b;
+const CommandEntry* FindCommand(std::string_view name, bool onPath) {
+  for (const auto& c : kCommands)
+    if (c.name == name && c.onPath == onPath) return &c;
   return nullptr;
 }
 
@@ -562,6 +619,9 @@ int CommandShell::RunLine(std::string_view line, CommandIo& parent) {
   std::string_view tail = text.substr(end);
   const std::string upper = Upper(name);
   if (upper.rfind("ECHO.", 0) == 0) return EchoCommand(*this, io, text.substr(4));
+  // "CD.." and "CD\" need no blank.
+  if ((upper.rfind("CD.", 0) == 0 || upper.rfind("CD\\", 0) == 0) && upper.size() > 2)
+    return CdCommand(*this, io, " " + std::string(text.substr(2)));
 
   if (IsDriveChange(upper)) {
     const char d = upper[0];
@@ -574,12 +634,7 @@ int CommandShell::RunLine(std::string_view line, CommandIo& parent) {
 
   const bool plain = upper.find_first_of("\\:.") == std::string::npos;
   if (plain) {
-    if (const Builtin* b = FindIn(upper, kBuiltins)) {
-      if (b->run) return b->run(*this, io, tail);
-      // CALL, IF and GOTO belong to batch files; CALL runs its line.
-      if (upper == "CALL") return RunLine(tail, io);
-      return 0;
-    }
+    if (const CommandEntry* c = FindCommand(upper, false)) return c->run(*this, io, tail);
   }
 
   const std::string base = [&] {
@@ -593,9 +648,16 @@ int CommandShell::RunLine(std::string_view line, CommandIo& parent) {
     io.Err("Bad command or file name\r\n");
     return 1;
   }
-  if (file.ext == "BAT") return RunBatch(file.dosPath, SplitBlanks(tail), io);
+  if (file.ext == "BAT") {
+    // A batch file started without CALL from another one ends that one.
+    const bool called = pendingCall;
+    pendingCall = false;
+    const int rc = RunBatch(file.dosPath, SplitBlanks(tail), io);
+    if (!called) ranBatch = true;
+    return rc;
+  }
 
-  if (const Builtin* ext = FindIn(base, kExternal)) {
+  if (const CommandEntry* ext = FindCommand(base, true)) {
     if (!file.dosPath.empty() || !MissingFromPath(p, base)) return ext->run(*this, io, tail);
   }
   if (const CommandInterpreter::Program* prog = interp.FindProgram(base)) return (*prog)(io, SplitArguments(tail));
@@ -662,14 +724,14 @@ int CommandShell::RunBatch(const std::string& dosPath, const std::vector<std::st
   const bool outerEcho = echo;
   echo = true;
   ++depth;
-  int rc = interp.ErrorLevel();
+  ++batchDepth;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (++linesRun > 100000) {
       io.Err("Batch file stopped: it runs without end\r\n");
-      rc = 1;
+      level = 1;
       break;
     }
-    std::string line = Substitute(TrimLeft(lines[i]), params);
+    const std::string line = Substitute(TrimLeft(lines[i]), params);
     std::string_view text = TrimLeft(line);
     if (text.empty() || text.front() == ':') continue;
     bool quiet = false;
@@ -678,86 +740,35 @@ int CommandShell::RunBatch(const std::string& dosPath, const std::vector<std::st
       text = TrimLeft(text.substr(1));
     }
     if (echo && !quiet) io.Out("\r\n" + Prompt() + std::string(text) + "\r\n");
-
-    std::vector<std::string> words = SplitBlanks(text);
-    if (words.empty()) continue;
-    std::string verb = Upper(words[0]);
-    // IF [NOT] EXIST name command / IF [NOT] ERRORLEVEL n command
-    while (verb == "IF") {
-      std::size_t w = 1;
-      bool negate = false;
-      if (w < words.size() && Upper(words[w]) == "NOT") {
-        negate = true;
-        ++w;
-      }
-      if (w + 2 > words.size()) {
-        io.Err("Syntax error\r\n");
-        break;
-      }
-      const std::string cond = Upper(words[w]);
-      bool holds = false;
-      if (cond == "EXIST") {
-        std::vector<DirEntry> found;
-        holds = p.files.FindFiles(words[w + 1], 0, found) == DosError::None && !found.empty();
-      } else if (cond == "ERRORLEVEL") {
-        holds = rc >= std::atoi(words[w + 1].c_str());
-      } else {
-        io.Err("Syntax error\r\n");
-        break;
-      }
-      if (holds == negate) {
-        verb.clear();
-        break;
-      }
-      // The command after the condition: find it in the text itself so
-      // that its blanks are kept.
-      std::string_view rest = text;
-      for (std::size_t k = 0; k < w + 2; ++k) {
-        rest = TrimLeft(rest);
-        std::size_t e = 0;
-        while (e < rest.size() && !IsBlank(rest[e])) ++e;
-        rest.remove_prefix(e);
-      }
-      line = std::string(TrimLeft(rest));
-      text = line;
-      words = SplitBlanks(text);
-      verb = words.empty() ? std::string() : Upper(words[0]);
+    level = RunLine(text, io);
+    if (ranBatch) {
+      ranBatch = false;
+      break;
     }
-    if (verb.empty()) continue;
-    if (verb == "GOTO") {
-      const std::string label = words.size() > 1 ? Upper(words[1]) : std::string();
+    if (!gotoLabel.empty()) {
       std::size_t target = lines.size();
       for (std::size_t k = 0; k < lines.size(); ++k) {
         std::string_view l = TrimLeft(lines[k]);
-        if (!l.empty() && l.front() == ':') {
-          const auto lw = SplitBlanks(l.substr(1));
-          if (!lw.empty() && Upper(lw[0]) == label) {
-            target = k;
-            break;
-          }
+        if (l.empty() || l.front() != ':') continue;
+        const auto lw = SplitBlanks(l.substr(1));
+        if (!lw.empty() && Upper(lw[0]) == gotoLabel) {
+          target = k;
+          break;
         }
       }
+      gotoLabel.clear();
       if (target == lines.size()) {
         io.Err("Label not found\r\n");
-        rc = 1;
+        level = 1;
         break;
       }
       i = target;
-      continue;
-    }
-    if (verb == "CALL") {
-      rc = RunLine(TrimLeft(text.substr(4)), io);
-    } else {
-      // A batch file named without CALL ends this one.
-      const std::string nameWord = words[0];
-      const ProgramFile f = FindIn(verb, kBuiltins) ? ProgramFile{} : FindProgramFile(p, nameWord);
-      rc = RunLine(text, io);
-      if (f.ext == "BAT") break;
     }
   }
+  --batchDepth;
   --depth;
   echo = outerEcho;
-  return rc;
+  return level;
 }
 
 // ---------------------------------------------------------------- the interpreter
@@ -775,7 +786,8 @@ const CommandInterpreter::Program* CommandInterpreter::FindProgram(const std::st
 
 int CommandInterpreter::Run(std::string_view line) {
   if (TrimLeft(line).empty()) return errorLevel_;
-  CommandShell sh{*this, platform_};
+  CommandShell sh(*this, platform_);
+  sh.level = errorLevel_;
   CommandIo io(platform_);
   errorLevel_ = sh.RunLine(line, io);
   return errorLevel_;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include "commands_internal.h"
@@ -186,6 +187,13 @@ int DirCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
   std::vector<DirEntry> shown;
   for (const auto& f : found)
     if (AttributeFilter(filter, f.attributes)) shown.push_back(f);
+  // "." and ".." show the time of the folder itself.
+  ResolvedPath listed;
+  struct stat folderStat {};
+  if (p.files.Resolve(pattern, listed, true) == DosError::None && ::stat(listed.hostDir.c_str(), &folderStat) == 0) {
+    for (auto& f : shown)
+      if (f.name == "." || f.name == "..") f.modified = static_cast<std::int64_t>(folderStat.st_mtime);
+  }
 
   if (!bare) {
     const std::string folder = FolderOfPattern(p, pattern);

@@ -15,12 +15,18 @@ namespace kevul {
 // One run of the interpreter: a command line, or a batch file and what it
 // calls.
 struct CommandShell {
+  CommandShell(CommandInterpreter& i, Platform& platform) : interp(i), p(platform) {}
   CommandInterpreter& interp;
   Platform& p;
   int depth = 0;       // batch files and CMD /C nest
   bool cmd32 = false;  // inside CMD /C: VER answers for Windows
   bool echo = false;   // a batch file echoes its commands
   int linesRun = 0;    // a batch file that loops is stopped
+  int level = 0;       // the exit code of the last command (ERRORLEVEL)
+  int batchDepth = 0;  // batch files running
+  std::string gotoLabel;     // set by GOTO for the batch file to jump
+  bool pendingCall = false;  // the line runs for CALL
+  bool ranBatch = false;     // a batch file ran without CALL
 
   // Runs a line (redirections parsed here) with the standard handles of io.
   int RunLine(std::string_view line, CommandIo& io);

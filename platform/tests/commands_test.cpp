@@ -342,7 +342,33 @@ TEST(CommandInterpreter, MdCdAndTheDriveChange) {
   EXPECT_EQ(m.Read("a/WHERE.TXT"), "C:\\KEVUL\r\n");
 }
 
+TEST(CommandInterpreter, CdWithoutABlank) {
+  Machine m;
+  m.Write("c/KEVUL/SUB/X", "x");
+  ASSERT_EQ(m.Run("CD KEVUL\\SUB"), 0);
+  ASSERT_EQ(m.Run("CD.."), 0);
+  EXPECT_EQ(m.platform->dos.CurrentFolderText(), "C:\\KEVUL");
+  ASSERT_EQ(m.Run("CD\\"), 0);
+  EXPECT_EQ(m.platform->dos.CurrentFolderText(), "C:\\");
+}
+
 // ---------------------------------------------------------------- FORMAT
+
+TEST(CommandInterpreter, FormatAnsweredAtTheKeyboardEchoesTheAnswers) {
+  Machine m({}, "{Enter}KEVUL{Enter}n{Enter}");
+  m.Write("a/OLD.DAT", "x");
+  ASSERT_EQ(m.Run("FORMAT A: /Q"), 0);
+  EXPECT_FALSE(m.Exists("a/OLD.DAT"));
+  EXPECT_EQ(m.Row(1), "Insert new diskette for drive A:");
+  EXPECT_EQ(m.Row(2), "and press ENTER when ready...");
+  bool label = false, another = false;
+  for (int r = 1; r <= 25; ++r) {
+    label = label || m.Row(r) == "Volume label (11 characters, ENTER for none)? KEVUL";
+    another = another || m.Row(r) == "QuickFormat another (Y/N)?n";
+  }
+  EXPECT_TRUE(label);
+  EXPECT_TRUE(another);
+}
 
 TEST(CommandInterpreter, FormatEmptiesADisketteAnsweredFromItsInput) {
   Machine m;
@@ -416,6 +442,19 @@ TEST(CommandInterpreter, BatchConditionsJumpsAndEndlessLoops) {
   m.Write("c/SELF.BAT", "@SELF\r\n");
   m.platform->screen.Clear();
   EXPECT_EQ(m.Run("SELF"), 1);  // a batch file chaining to itself runs without end too
+}
+
+TEST(CommandInterpreter, CallReturnsAndAPlainBatchNameEndsTheCaller) {
+  Machine m;
+  m.Write("c/INNER.BAT", "@ECHO inner %1\r\n");
+  m.Write("c/OUTER.BAT", "@ECHO OFF\r\nCALL INNER one\r\nIF \"%1\"==\"go\" INNER two\r\nECHO after\r\n");
+  ASSERT_EQ(m.Run("OUTER stay >OUT.TXT"), 0);
+  EXPECT_EQ(m.Read("c/OUT.TXT"), "inner one\r\nafter\r\n");
+  ASSERT_EQ(m.Run("OUTER go >OUT.TXT"), 0);
+  EXPECT_EQ(m.Read("c/OUT.TXT"), "inner one\r\ninner two\r\n");
+  // IF works on the command line too.
+  ASSERT_EQ(m.Run("IF NOT EXIST NOFILE ECHO none >OUT.TXT"), 0);
+  EXPECT_EQ(m.Read("c/OUT.TXT"), "none \r\n");
 }
 
 // ---------------------------------------------------------------- programs by name
