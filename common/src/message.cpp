@@ -1,6 +1,8 @@
 // ShowMessage, ShowArchiveMessage and ParseWindowHeader.
 #include "common/message.h"
 
+#include "common/fileopen.h"
+
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
@@ -481,57 +483,24 @@ std::string FixedMessageText(int code, int messageColumn) {
   }
 }
 
-std::optional<std::string> DosNameToHostPath(const Library& lib, std::string_view dosName) {
-  std::string root = lib.currentFolder;
-  std::string_view rest = dosName;
-  if (rest.size() >= 2 && rest[1] == ':') {
-    const std::string letter(1, static_cast<char>(std::tolower(static_cast<unsigned char>(rest[0]))));
-    const auto mapped = lib.platform.settings().Get("drives", letter);
-    if (!mapped) return std::nullopt;
-    root = lib.platform.settings().ResolvePath(mapped->substr(0, mapped->find(',')));
-    rest.remove_prefix(2);
-  }
-  std::vector<std::string> parts;
-  std::string part;
-  for (std::size_t i = 0; i <= rest.size(); ++i) {
-    if (i == rest.size() || rest[i] == '\\') {
-      if (part == "..") return std::nullopt;
-      if (!part.empty() && part != ".") parts.push_back(part);
-      part.clear();
-      continue;
-    }
-    const char c = rest[i];
-    if (c == '/' || c == '\0') return std::nullopt;
-    part.push_back(c);
-  }
-  if (parts.empty()) return std::nullopt;
-  // The host keeps DOS names as written, or in upper or lower case.
-  auto join = [&](int mode) {
-    std::string path = root;
-    for (const auto& p : parts) {
-      path.push_back('/');
-      for (char c : p)
-        path.push_back(mode == 0 ? c
-                       : mode == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
-                                   : static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    }
-    return path;
-  };
-  for (int mode = 0; mode < 3; ++mode) {
-    const std::string path = join(mode);
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) return path;
-  }
-  return join(1);
-}
-
 int OpenMessageArchive(Library& lib, int number, std::string_view dosName) {
+  // Shared random access, the number closed first (open code 110). An
+  // archive that is not there counts as not available: the open would
+  // create it empty, and that empty file is taken away again.
+  SharedBlock& s = lib.shared;
+  const std::int16_t status = s.StatusCode;
+  std::string name(dosName);
+  std::int16_t mode = 110;
+  auto num = static_cast<std::int16_t>(number);
+  std::int16_t length = kMessageRecordLength;
+  OpenWithRetry(lib, name, mode, num, length);
+  const int result = s.StatusCode;
+  s.StatusCode = status;
+  if (result == 0) return 0;
   FileTable& files = lib.platform.files;
   files.Close(number);
-  const auto path = DosNameToHostPath(lib, dosName);
-  if (!path) return Code(DosError::BadFileName);
-  const OpenSpec spec{FileMode::Random, Access::Read, Share::DenyNone, kMessageRecordLength};
-  return Code(files.OpenHost(number, *path, spec, std::string(dosName)));
+  if (result == 101) files.Kill(name);
+  return result;
 }
 
 void ShowArchiveMessage(Library& lib) {

@@ -1,5 +1,5 @@
 // A headless program for library tests: platform, blocks and library
-// context, with a temporary current folder.
+// context, with a temporary folder as drive C:, current at its root.
 #pragma once
 
 #include <memory>
@@ -17,9 +17,10 @@ struct HeadlessLibrary {
   explicit HeadlessLibrary(std::string_view script = {}, std::string_view extraSettings = {}, int idleLimit = 5) {
     std::string text = "[headless]\nidle-limit = " + std::to_string(idleLimit) + "\n";
     text += extraSettings;
+    if (extraSettings.find("[drives]") == std::string_view::npos)
+      text += "\n[drives]\nC = " + folder.path().string() + "\ncurrent = C:\\\n";
     platform = MakeHeadlessPlatform(Settings::Parse(text), script);
     lib = std::make_unique<Library>(*platform, shared, editor);
-    lib->currentFolder = folder.path().string();
   }
 
   Platform& p() { return *platform; }

@@ -31,10 +31,6 @@ struct Library {
   SharedBlock& shared;
   EditorBlock& editor;
 
-  // Host folder that stands for the DOS current folder (where the message
-  // archive and the other unqualified files lie). Taken from the settings
-  // ([headless] folder, else [dos] current-folder, else ".").
-  std::string currentFolder;
 
   KeyInputState input;
   RegionStack regions;

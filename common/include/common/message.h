@@ -80,14 +80,11 @@ void ShowArchiveMessage(Library& lib);
 // The fixed text of a status code (1-9, 999); empty for other codes.
 std::string FixedMessageText(int code, int messageColumn);
 
-// Opens the message archive named by its DOS name as a random file of
-// 82-byte records, read only and shared, as file `number`. Returns the
-// run-time error (None when open).
+// Opens the message archive named by its DOS name as a shared random file
+// of 82-byte records, as file `number`, through the retries of the shared
+// files. Returns 0 when open, else the status of the open (the number is
+// then closed; an archive that was missing is not left behind empty).
 int OpenMessageArchive(Library& lib, int number, std::string_view dosName);
 
-// The host path of a DOS file name: a drive letter goes through the
-// settings' [drives]; a name without one lies in the current folder. Names
-// that would leave their drive ("..", "/") give nullopt.
-std::optional<std::string> DosNameToHostPath(const Library& lib, std::string_view dosName);
 
 }  // namespace kevul
