@@ -70,6 +70,13 @@ TEST(OpenWithRetry, EachCodeOpensActsAndReports) {
       {Before::Missing, 121, 102, false, false, 0},
       {Before::Content, 129, 0, true, true, 0},
       {Before::Content, 100, 0, false, true, 5},     // D 0 opens nothing
+      {Before::Content, 110, 0, true, true, 5},
+      {Before::Empty, 118, 101, false, false, 0},
+      {Before::Missing, 120, 102, true, true, 0},
+      {Before::Empty, 128, 102, false, false, 0},
+      {Before::Missing, 150, 53, false, false, 0},
+      {Before::Content, 169, 0, true, true, 0},
+      {Before::Content, 820, 207, false, true, 5},   // no year-extract request in the name
   };
   for (const auto& c : cases) {
     FileServices f;

@@ -582,7 +582,15 @@ int CommandShell::RunLine(std::string_view line, CommandIo& parent) {
   io.inNumber_ = parent.inNumber_;
   io.inPath_ = parent.inPath_;
   OpenedNumbers opened{p, {}};
-  if (!red.in.empty()) {
+  // CON is the console itself: the screen and the keyboard.
+  auto console = [&](const std::string& name) {
+    ResolvedPath r;
+    return p.files.Resolve(name, r) == DosError::None && r.device == DosDevice::Con;
+  };
+  if (!red.in.empty() && console(red.in)) {
+    io.inNumber_ = 0;
+    io.inPath_.clear();
+  } else if (!red.in.empty()) {
     const int n = p.files.FreeNumber();
     ResolvedPath r;
     if (n == 0 || p.files.Open(n, red.in, OpenSpec{FileMode::Input, Access::Read, Share::DenyNone, 512}) != DosError::None) {
@@ -595,7 +603,9 @@ int CommandShell::RunLine(std::string_view line, CommandIo& parent) {
     if (p.files.Resolve(red.in, r) == DosError::None && r.exists && r.device == DosDevice::None)
       io.inPath_ = r.HostPath();
   }
-  if (!red.out.empty()) {
+  if (!red.out.empty() && console(red.out)) {
+    io.outNumber_ = 0;
+  } else if (!red.out.empty()) {
     const int n = p.files.FreeNumber();
     const FileMode mode = red.append ? FileMode::Append : FileMode::Output;
     if (n == 0 || p.files.Open(n, red.out, OpenSpec{mode, Access::Default, Share::Compatibility, 512}) != DosError::None) {

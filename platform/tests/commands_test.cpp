@@ -114,9 +114,11 @@ TEST(CommandInterpreter, OutputRedirectionWritesAndAppendsDosFiles) {
   EXPECT_TRUE(m.ScreenBlank());
   EXPECT_EQ(m.Run("ECHO again > kevulerr"), 0);
   EXPECT_EQ(m.Read("c/KEVULERR"), "again \r\n");  // DOS keeps the blank before ">"
-  // A device swallows it.
+  // A device swallows it; the console shows it.
   EXPECT_EQ(m.Run("ECHO gone >NUL"), 0);
   EXPECT_TRUE(m.ScreenBlank());
+  EXPECT_EQ(m.Run("ECHO shown >CON"), 0);
+  EXPECT_EQ(m.Row(1), "shown");
 }
 
 TEST(CommandInterpreter, RedirectionToAMissingFolderIsRefused) {
@@ -264,6 +266,45 @@ TEST(CommandInterpreter, CopyCopiesAndCountsAndNeverOverwritesAHeldFile) {
   EXPECT_EQ(m.Row(3), "        0 file(s) copied");
   EXPECT_EQ(m.Read("c/DST.DAT"), "old content");
   m.platform->files.Close(5);
+}
+
+TEST(CommandInterpreter, CopyWithWildcardsNamesEachFile) {
+  Machine m;
+  m.Write("c/KEVUL/KEVUL1.EXE", "1");
+  m.Write("c/KEVUL/KEVUL3.EXE", "3");
+  m.Write("c/KEVUL/OTHER.DAT", "o");
+  ASSERT_EQ(m.Run("COPY C:\\KEVUL\\KEVUL?.EXE A:\\ >COPMSG"), 0);
+  EXPECT_EQ(m.Read("c/COPMSG"), "C:\\KEVUL\\KEVUL1.EXE\r\nC:\\KEVUL\\KEVUL3.EXE\r\n        2 file(s) copied\r\n");
+  EXPECT_EQ(m.Read("a/KEVUL3.EXE"), "3");
+  EXPECT_FALSE(m.Exists("a/OTHER.DAT"));
+  ASSERT_EQ(m.Run("TYPE A:\\KEVUL1.EXE"), 0);
+  EXPECT_EQ(m.Row(1), "1");
+}
+
+TEST(CommandInterpreter, XcopyAsksBeforeOverwritingWithoutY) {
+  Machine m;
+  m.Write("c/SRC/A.DAT", "new a");
+  m.Write("c/SRC/B.DAT", "new b");
+  m.Write("a/A.DAT", "old a");
+  m.Write("a/B.DAT", "old b");
+  m.Write("c/ANSWERS", "N\r\nY\r\n");
+  ASSERT_EQ(m.Run("XCOPY SRC\\*.* A:\\ /Q <ANSWERS >XMSG"), 0);
+  EXPECT_EQ(m.Read("a/A.DAT"), "old a");
+  EXPECT_EQ(m.Read("a/B.DAT"), "new b");
+  EXPECT_NE(m.Read("c/XMSG").find("Overwrite A:\\A.DAT (Yes/No/All)?"), std::string::npos);
+}
+
+TEST(CommandInterpreter, AttribThroughSubfolders) {
+  Machine m;
+  m.Write("c/KEVUL/KEVULLAS/P1.LAS", "x");
+  m.Write("c/KEVUL/KEVULLAS/DEEP/P2.LAS", "y");
+  ASSERT_EQ(m.Run("ATTRIB +R C:\\KEVUL\\*.LAS /S"), 0);
+  std::uint8_t a = 0;
+  ASSERT_EQ(m.platform->files.GetAttributes("C:\\KEVUL\\KEVULLAS\\DEEP\\P2.LAS", a), DosError::None);
+  EXPECT_TRUE(a & dosattr::ReadOnly);
+  ASSERT_EQ(m.Run("ATTRIB C:\\KEVUL\\*.LAS /S"), 0);
+  EXPECT_EQ(m.Row(1), "A    R     C:\\KEVUL\\KEVULLAS\\P1.LAS");
+  EXPECT_EQ(m.Row(2), "A    R     C:\\KEVUL\\KEVULLAS\\DEEP\\P2.LAS");
 }
 
 TEST(CommandInterpreter, CopyToAWriteProtectedDiskette) {
