@@ -1,5 +1,8 @@
 #include "common/codetables.h"
 
+#include "common/fileopen.h"
+#include "common/library.h"
+
 #include <algorithm>
 
 #include "platform/cp437.h"
@@ -87,49 +90,43 @@ std::string Record(std::string_view left, std::string_view name, char last) {
 
 }  // namespace
 
-FolderCodeTables::FolderCodeTables(FileTable& files, std::string hostFolder)
-    : files_(files), folder_(std::move(hostFolder)) {}
-
-std::string FolderCodeTables::PathOf(std::string_view name) const {
-  std::string path = folder_;
-  if (!path.empty() && path.back() != '/') path.push_back('/');
-  path += name;
-  return path;
+std::unique_ptr<LineSource> DosCodeTables::OpenLines(std::string_view name) {
+  SharedBlock& shared = lib_.shared;
+  const std::int16_t status = shared.StatusCode;
+  std::string file(name);
+  std::int16_t mode = 50;  // text input, shared
+  std::int16_t number = 0;
+  std::int16_t length = 2048;
+  OpenWithRetry(lib_, file, mode, number, length);
+  const bool open = shared.StatusCode == 0;
+  shared.StatusCode = status;
+  if (!open) return nullptr;
+  return std::make_unique<FileLines>(lib_.platform.files, number);
 }
 
-std::unique_ptr<LineSource> FolderCodeTables::OpenLines(std::string_view name) {
-  const int number = files_.FreeNumber();
-  if (number == 0) return nullptr;
-  OpenSpec spec;
-  spec.mode = FileMode::Input;
-  spec.access = Access::Read;
-  spec.share = Share::DenyNone;
-  if (files_.OpenHost(number, PathOf(name), spec, std::string(name)) != DosError::None) return nullptr;
-  return std::make_unique<FileLines>(files_, number);
-}
-
-std::unique_ptr<RecordSource> FolderCodeTables::OpenRecords(std::string_view name, int recordLength, TableOpen& status) {
+std::unique_ptr<RecordSource> DosCodeTables::OpenRecords(std::string_view name, int recordLength, TableOpen& status) {
+  FileTable& files = lib_.platform.files;
   status = TableOpen::Unavailable;
-  const int number = files_.FreeNumber();
+  const int number = files.FreeNumber();
   if (number == 0 || recordLength < 1) return nullptr;
   OpenSpec spec;
   spec.mode = FileMode::Random;
   spec.access = Access::Read;  // read only: a missing table is not created
   spec.share = Share::DenyNone;
   spec.recordLength = recordLength;
-  const DosError e = files_.OpenHost(number, PathOf(name), spec, std::string(name));
+  const DosError e = files.Open(number, name, spec);
   if (e == DosError::FileNotFound) {
     status = TableOpen::Missing;
     return nullptr;
   }
   if (e != DosError::None) return nullptr;
-  if (files_.Lof(number) == 0) {
-    files_.Close(number);
+  if (files.Lof(number) == 0) {
+    files.Close(number);
     status = TableOpen::Missing;
     return nullptr;
   }
   status = TableOpen::Ok;
-  return std::make_unique<FileRecords>(files_, number, recordLength);
+  return std::make_unique<FileRecords>(files, number, recordLength);
 }
 
 std::unique_ptr<LineSource> MemoryCodeTables::OpenLines(std::string_view name) {

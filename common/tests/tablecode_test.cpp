@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "common/codetables.h"
+#include "library_fixture.h"
 #include "common/tablecode.h"
 #include "common/taxid.h"
 #include "platform/cp437.h"
@@ -285,37 +286,47 @@ TEST(SampleCodeTables, TheSampleInstallationTables) {
   EXPECT_EQ(tables.files[std::string(kOfficeTable)].size(), 999u * kCodeRecordLength);
 }
 
-// The tables read through the files by number, as the programs open them.
-TEST(FolderCodeTables, ReadsHostFilesThroughTheFileTable) {
-  const auto dir = std::filesystem::temp_directory_path() / ("kevul_tables_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  {
-    std::ofstream(dir / "KETAB10", std::ios::binary) << FixtureTable();
-    const PlaceEntry places[] = {{"H501", "ROMA"}};
-    std::ofstream(dir / "KETAB01", std::ios::binary) << BuildPlaceTable(places);
-    std::ofstream(dir / "KETAB02", std::ios::binary) << "";
-  }
-  FileTable files;
-  FolderCodeTables tables(files, dir.string());
-  SharedBlock shared;
+// The tables read from the DOS drives, as the programs open them.
+TEST(DosCodeTables, ReadsTheTablesOfTheCurrentFolder) {
+  testsupport::HeadlessLibrary h;
+  h.folder.Write("KETAB10", FixtureTable());
+  const PlaceEntry places[] = {{"H501", "ROMA"}};
+  h.folder.Write("ketab01", BuildPlaceTable(places));  // any case on the host
+  h.folder.Write("KETAB02", "");
+  DosCodeTables tables(*h.lib);
+  FileTable& files = h.p().files;
   RecordingTones tones;
   TableCodeContext context{tables, tones, {}, {}};
   std::string table = "20";
-  EXPECT_EQ(FindTableCode(shared, context, table, "1668").description, "Interessi");
+  h.shared.StatusCode = 7;
+  EXPECT_EQ(FindTableCode(h.shared, context, table, "1668").description, "Interessi");
   EXPECT_EQ(files.FreeNumber(), 1);  // closed again
 
-  EditorBlock editor;
   TaxIdState state;
-  editor.DecodeRequest = 1;
-  editor.FieldText = "BNCGPP80A01H501E";
-  CheckTaxId(shared, editor, state, tables);
-  EXPECT_EQ(editor.KeyText, "BNCGPPM010180ROMA");
+  h.editor.DecodeRequest = 1;
+  h.editor.FieldText = "BNCGPP80A01H501E";
+  CheckTaxId(h.shared, h.editor, state, tables);
+  EXPECT_EQ(h.editor.KeyText, "BNCGPPM010180ROMA");
   EXPECT_EQ(files.FreeNumber(), 1);
 
   TableOpen status = TableOpen::Ok;
   EXPECT_EQ(tables.OpenRecords(kOfficeTable, kCodeRecordLength, status), nullptr);
   EXPECT_EQ(status, TableOpen::Missing);
-  std::filesystem::remove(dir / "KETAB10");
+  EXPECT_EQ(tables.OpenRecords("KETAB99", kCodeRecordLength, status), nullptr);
+  EXPECT_EQ(status, TableOpen::Missing);
+  EXPECT_FALSE(std::filesystem::exists(h.folder.path() / "KETAB99"));  // never created
+
+  // A table held exclusively by another operator cannot be read now.
+  ASSERT_EQ(files.Open(9, "KETAB01", OpenSpec{FileMode::Random, Access::ReadWrite, Share::DenyReadWrite, 32}),
+            DosError::None);
+  EXPECT_EQ(tables.OpenRecords(kPlaceTable, kCodeRecordLength, status), nullptr);
+  EXPECT_EQ(status, TableOpen::Unavailable);
+  files.Close(9);
+
+  std::filesystem::remove(h.folder.path() / "KETAB10");
   EXPECT_EQ(tables.OpenLines(kPaymentCodeTable), nullptr);
-  std::filesystem::remove_all(dir);
+  table = "20";
+  EXPECT_EQ(FindTableCode(h.shared, context, table, "1668").description, "*Codice inesistente");
+  EXPECT_EQ(h.shared.MessageText, "*Tabella codici non accessibile");
+  EXPECT_EQ(files.FreeNumber(), 1);
 }

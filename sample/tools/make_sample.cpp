@@ -6,9 +6,12 @@
 // year unless another is given.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/codetables.h"
 #include "sample/kedro_installation.h"
 
 int main(int argc, char** argv) {
@@ -37,5 +40,23 @@ int main(int argc, char** argv) {
   const auto result = kevul::sample::WriteInstallation(installation, folder);
   for (const auto& p : result.problems) std::fprintf(stderr, "make_sample: %s\n", p.c_str());
   for (const auto& w : result.written) std::printf("%s\n", w.c_str());
-  return result.ok() ? 0 : 1;
+  if (!result.ok()) return 1;
+  // The suite's own code tables, in its program folder.
+  const std::filesystem::path kevul = std::filesystem::path(folder) / "KEVUL";
+  std::filesystem::create_directories(kevul);
+  const std::pair<std::string_view, std::string> tables[] = {
+      {kevul::kPlaceTable, kevul::SamplePlaceTable()},
+      {kevul::kOfficeTable, kevul::SampleOfficeTable()},
+      {kevul::kPaymentCodeTable, kevul::SamplePaymentCodeTable()},
+  };
+  for (const auto& [name, bytes] : tables) {
+    std::ofstream out(kevul / std::string(name), std::ios::binary);
+    out << bytes;
+    if (!out) {
+      std::fprintf(stderr, "make_sample: cannot write %s\n", std::string(name).c_str());
+      return 1;
+    }
+    std::printf("C:\\KEVUL\\%s\n", std::string(name).c_str());
+  }
+  return 0;
 }

@@ -3,9 +3,9 @@
 // KETAB02 (VAT offices) are random files of 32-byte records, KETAB10 (the
 // payment-form codes) a text file. The tables lie in the current folder.
 //
-// FolderCodeTables reads them through the platform's files by number; the
-// builders below write the bytes of each table, for test fixtures and for
-// the sample installation.
+// DosCodeTables reads them from the DOS drives (the text table through the
+// shared-file retries); the builders below write the bytes of each table,
+// for test fixtures and for the sample installation.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 namespace kevul {
 
 class FileTable;
+struct Library;
 
 inline constexpr std::string_view kPlaceTable = "KETAB01";
 inline constexpr std::string_view kOfficeTable = "KETAB02";
@@ -56,19 +57,20 @@ class CodeTableFiles {
   virtual std::unique_ptr<RecordSource> OpenRecords(std::string_view name, int recordLength, TableOpen& status) = 0;
 };
 
-// Tables as host files in one folder, opened through the files by number
-// (each open takes the lowest free number and gives it back when the source
-// is destroyed).
-class FolderCodeTables final : public CodeTableFiles {
+// Tables as files of the DOS world, named as the programs name them (in the
+// current folder unless the name says otherwise). The text table opens with
+// the shared-file retries (text input, shared, 2048-byte buffer); the random
+// tables open shared for reading and are never created. Each open takes the
+// next free file number and gives it back when the source is destroyed.
+// StatusCode is left as it was.
+class DosCodeTables final : public CodeTableFiles {
  public:
-  FolderCodeTables(FileTable& files, std::string hostFolder);
+  explicit DosCodeTables(Library& lib) : lib_(lib) {}
   std::unique_ptr<LineSource> OpenLines(std::string_view name) override;
   std::unique_ptr<RecordSource> OpenRecords(std::string_view name, int recordLength, TableOpen& status) override;
 
  private:
-  std::string PathOf(std::string_view name) const;
-  FileTable& files_;
-  std::string folder_;
+  Library& lib_;
 };
 
 // Tables held in memory: name -> file bytes.
