@@ -20,6 +20,7 @@
 #include "common/input.h"
 #include "common/message.h"
 #include "common/regions.h"
+#include "common/viewline.h"
 #include "platform/platform.h"
 
 namespace kevul {
@@ -38,6 +39,7 @@ struct Library {
   FieldEditorState fieldEditor;
   FileOpenState fileOpen;
   FileCopyState fileCopy;
+  LineReaderState lineReader;
 };
 
 }  // namespace kevul
