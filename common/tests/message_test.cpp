@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/colors.h"
 #include "common/message.h"
 #include "library_fixture.h"
@@ -348,4 +350,25 @@ TEST(WindowHeader, FieldsSelectLinesAndCarryValuesOn) {
   EXPECT_EQ(def.lines[1], (std::vector<int>{5, 0, 0}));
   EXPECT_EQ(ParseWindowHeader("@@01xx", def, st), 5);  // text from column 5
   EXPECT_EQ(ParseWindowHeader("@@01  ", def, st), 0);  // ends it with nothing after
+}
+
+// The attributes of the archive file do not change how it is read, and the
+// archive is never removed by a request.
+TEST_F(Archive, ArchiveWithFileAttributesIsReadAndKept) {
+  for (const std::uint8_t attributes : {dosattr::ReadOnly, dosattr::Hidden, dosattr::System,
+                                        static_cast<std::uint8_t>(dosattr::Hidden | dosattr::System)}) {
+    SCOPED_TRACE(static_cast<int>(attributes));
+    Write(ArchiveRecords({"*Primo messaggio", "-Secondo"}));
+    ASSERT_EQ(h.p().files.SetAttributes("KEVULMSG", attributes), DosError::None);
+    Show("00CKEVULMSG@@1");
+    EXPECT_EQ(Line(), Padded("*Primo messaggio"));
+    EXPECT_EQ(h.shared.StatusCode, 99);
+    ASSERT_TRUE(std::filesystem::exists(h.folder.path() / "KEVULMSG"));
+    ASSERT_EQ(h.p().files.SetAttributes("KEVULMSG", 0), DosError::None);
+  }
+  // An empty archive: its records lie past the end, an empty message.
+  Write("");
+  Show("00CKEVULMSG@@1");
+  EXPECT_EQ(h.shared.StatusCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(h.folder.path() / "KEVULMSG"));
 }
