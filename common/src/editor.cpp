@@ -244,7 +244,14 @@ class Editor {
       }
       if (s_.KeyCode != 0) return s_.KeyCode;  // a click
       if (key.empty()) continue;
-      if (oneKey_) return OneKeyCode(key);
+      if (oneKey_) {
+        // Keys without a code of their own (Alt with a letter) are ignored
+        // here too: a negative code handed back would read as an entry
+        // command at the caller's next call.
+        const int code = OneKeyCode(key);
+        if (code < keycode::kEnter) continue;
+        return code;
+      }
       if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ') {
         if (const int code = TypeCharacter(key[0]); code != kGoOn) return code;
         continue;
@@ -322,6 +329,7 @@ class Editor {
       switch (static_cast<unsigned char>(key[1])) {
         case keys::kCtrlHome: return 3;
         case keys::kCtrlEnd: return 4;
+        case keys::kShiftTab: return keycode::kBackspace;  // the wait stands in its first column
         case 162: case 157: return 90;
         default: return KeyCodeOf(key);
       }
@@ -393,6 +401,9 @@ class Editor {
       e_.FieldText = ScreenText(first_, lastTyped_, template_);
       e_.FieldText.resize(n, ' ');
     }
+    // The normaliser counts the offending position in the text without its
+    // leading blanks: this many columns of the field stand before it.
+    const std::size_t lead = std::min(e_.FieldText.find_first_not_of(' '), n);
     bool invalid = false;
     for (char c : e_.FieldText) {
       const auto u = static_cast<unsigned char>(c);
@@ -428,13 +439,24 @@ class Editor {
       if (s_.StatusCode != 2) {
         if (kind_ >= 5) {
           const std::string trimmed = Trim(e_.FieldText);
-          if (PlusShown() && ReadDecimal(trimmed) > 0 && trimmed.front() != '+')
+          int plus = 0;  // a "+" put in front, which the screen does not show
+          if (PlusShown() && ReadDecimal(trimmed) > 0 && trimmed.front() != '+') {
             e_.FieldText = RightAligned("+" + trimmed, n);
+            plus = 1;
+          }
+          // The normaliser names an offending character by its position;
+          // a check that names none (a bad day or month) leaves the cursor
+          // where the operator had it.
+          const std::int16_t cursor = s_.CursorColumn;
+          s_.CursorColumn = 0;
           NormalizeNumberDate(lib_);
+          const int position = s_.CursorColumn;
+          s_.CursorColumn = cursor;
           if (s_.StatusCode >= 3 && s_.StatusCode <= 9) {
             if (commaAppended && !e_.FieldDisplay.empty() && e_.FieldDisplay.back() == ',') e_.FieldDisplay.back() = ' ';
             // The offending position in the field becomes a screen column.
-            if (s_.CursorColumn >= 1 && s_.CursorColumn <= len_) s_.CursorColumn = I16(first_ + s_.CursorColumn - 1);
+            if (position >= 1 && position <= len_)
+              s_.CursorColumn = I16(std::clamp(first_ + static_cast<int>(lead) + position - 1 - plus, first_, end_));
           }
         }
         if (kind_ >= 3 && s_.StatusCode <= 2) StoreNumber();
