@@ -182,6 +182,14 @@ TEST(GetKey, TemporaryMapIsUndoneByRestore) {
   EXPECT_EQ(h.lib->input.grid.At(5, 12), 10001);
   EXPECT_EQ(h.lib->input.grid.At(1, 40), 5);
   EXPECT_EQ(h.lib->input.mapNumber, 500);
+  // Without a remembered map the restore leaves no hot spots at all.
+  HeadlessLibrary none;
+  StartMouse(none);
+  none.Key(-30003);
+  EXPECT_EQ(none.lib->input.grid.At(5, 12), 11);
+  none.Key(-30000);
+  EXPECT_EQ(none.lib->input.grid.At(5, 12), 0);
+  EXPECT_EQ(none.lib->input.grid.At(1, 40), 0);
 }
 
 TEST(GetKey, RowOfTheFunctionKeyBarSurvivesAChangeOfMap) {

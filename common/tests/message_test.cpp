@@ -279,8 +279,9 @@ TEST_F(Archive, ButtonsAndFieldsAreHotSpots) {
   Show("00CKEVULMSG@@1");
   EXPECT_EQ(h.shared.KeyCode, 101);  // the field, accepted through -4
   EXPECT_EQ(h.lib->regions.levels.size(), 1u);
-  // Window still open: its hot spots were a temporary map, now undone.
-  EXPECT_EQ(h.lib->input.grid.At(3, 18), 5);
+  // Window still open: its hot spots were a temporary map, now undone (no
+  // map was remembered: no hot spots are left).
+  EXPECT_EQ(h.lib->input.grid.At(3, 18), 0);
   Show("");
   EXPECT_TRUE(h.lib->regions.levels.empty());
 
