@@ -384,7 +384,10 @@ void ShowWindow(Library& lib, const Request& req, int firstRecord, long n, std::
   if (w.saved && rows > 1) {
     const bool callerTemporary = callerKeyCode <= getkey::kFirstTemporary && callerKeyCode >= getkey::kLastTemporary;
     std::vector<HotSpotRecord> spots = w.spots;
-    if (!spots.empty()) spots.front().row = I16(-spots.front().row);
+    // A window without fields or buttons still keeps the palette: its map
+    // then holds one cell of code 0, which the rectangle has cleared anyway.
+    if (spots.empty()) spots.push_back({I16(w.top), I16(w.left), I16(w.left), 0});
+    spots.front().row = I16(-spots.front().row);
     lib.editor.KeyText = PackHotSpots({I16(w.top), I16(w.left), I16(w.bottom), I16(w.right)}, spots);
     s.KeyCode = callerTemporary ? callerKeyCode : I16(-30999);
     GetKey(lib);

@@ -297,6 +297,23 @@ TEST_F(Archive, ButtonsAndFieldsAreHotSpots) {
   EXPECT_EQ(h.shared.KeyCode, 5);
 }
 
+TEST_F(Archive, WindowMapKeepsThePaletteWithOrWithoutHotSpots) {
+  Write(ArchiveRecords({"@@00051008300000@@-1-2", "Solo testo", "",
+                        "@@00051008300000@@-1-2", "Scelta: [  ]"}));
+  h.Key(9);  // mouse started
+  HeadlessDisplay& d = *h.p().headlessDisplay();
+  for (const char* request : {"00CKEVULMSG@@1", "00CKEVULMSG@@4"}) {
+    SCOPED_TRACE(request);
+    d.palette[11] = 38;
+    h.Type("x");
+    Show(request);
+    EXPECT_EQ(h.lib->regions.levels.size(), 1u);
+    EXPECT_EQ(d.palette[11], 38);
+    Show("");
+    EXPECT_EQ(d.palette[11], 38);
+  }
+}
+
 TEST_F(Archive, MonochromeWindowConvertsItsColours) {
   Write(ArchiveRecords({"@@0005100520@@0101111401", kBody}));
   Show("00MKEVULMSG@@1");
