@@ -383,6 +383,9 @@ void GetKey(Library& lib) {
       else if (st.mouseOn) BuildMap(lib, st.mapNumber, st.mapText, true);
     } else if (st.mouseOn) {
       BuildMap(lib, -k, lib.editor.KeyText, false);
+      // The grid no longer holds the remembered map: handing that map over
+      // again builds it, as -30000 would.
+      st.mapBuilt = false;
     }
     return;
   }
