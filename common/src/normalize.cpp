@@ -264,7 +264,8 @@ void NormalizeNumberDate(Library& lib) {
   }
   bool fitted = true;
   std::string display = FormatDigits(picture, digits, sign, templ, picLength, &fitted);
-  if (!fitted && s.FieldAttributes != 0 && kind < 6) {
+  const bool hasPlaces = std::any_of(picture.begin(), picture.end(), IsDigitPlace);
+  if (!fitted && hasPlaces && s.FieldAttributes != 0 && kind < 6) {
     // More digits than the picture has places (or no column left for the
     // minus): the display would show another amount than the one kept.
     s.CursorColumn = 1;
