@@ -505,9 +505,16 @@ bool MissingFromPath(const Platform& p, std::string_view name) {
 std::string HostArgument(Platform& p, const std::string& arg) {
   if (arg.empty() || arg[0] == '/' || arg[0] == '-') return arg;
   ResolvedPath r;
-  if (p.files.Resolve(arg, r) != DosError::None || r.device != DosDevice::None) return arg;
+  if (p.files.Resolve(arg, r) != DosError::None || r.device != DosDevice::None) {
+    // A path the DOS world cannot place does not name a host file beyond
+    // the drives either: "/" is a DOS separator, not the host's.
+    if (!ClimbsOut(arg)) return arg;
+    std::string word = arg;
+    std::replace(word.begin(), word.end(), '/', '\\');
+    return word;
+  }
   if (r.exists) return r.HostPath();
-  if (arg.find('\\') != std::string::npos || arg.find(':') != std::string::npos) return r.hostDir + "/" + r.hostName;
+  if (arg.find_first_of("\\/:") != std::string::npos) return r.hostDir + "/" + r.hostName;
   return arg;
 }
 

@@ -84,6 +84,9 @@ int FormatCommand(CommandShell& sh, CommandIo& io, std::string_view tail);
 // The archiver.
 int ArjCommand(CommandShell& sh, CommandIo& io, std::string_view tail);
 int UnarjCommand(CommandShell& sh, CommandIo& io, std::string_view tail);
+// Whether a relative name ("../F.DAT", "A\\..\\..\\F") would climb out of the
+// folder it is taken in, or starts at a root.
+bool ClimbsOut(const std::string& name);
 // Whether a DOS file is an archive `arj` can read (a self-extracting one).
 bool IsArjArchive(Platform& p, const std::string& hostPath);
 int RunSelfExtractor(CommandShell& sh, CommandIo& io, const std::string& dosPath, std::string_view tail);

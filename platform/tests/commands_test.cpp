@@ -531,6 +531,30 @@ TEST(CommandInterpreter, StandInArgumentsKeepQuotesTogetherAndTranslateQuotedPat
   EXPECT_EQ(m.Row(2), "/A zoom=100=OpenActions /PF" + m.Host("c/KEVUL/STAMPE.PDF"));
 }
 
+TEST(CommandInterpreter, StandInArgumentsNeverNameHostFilesBeyondTheDrives) {
+  Machine m("[commands]\nSHOW = echo\n");
+  m.Write("c/KEVUL/DOC.RTF", "{\\rtf}");
+  ASSERT_EQ(m.Run("CD \\KEVUL"), 0);
+  const struct {
+    const char* word;
+    std::string expected;
+  } cases[] = {
+      {"../../SECRET.DAT", m.Host("c/SECRET.DAT")},     // ".." stops at the root
+      {"..\\..\\SECRET.DAT", m.Host("c/SECRET.DAT")},
+      {"../DOC.RTF", m.Host("c/DOC.RTF")},
+      {"./DOC.RTF", m.Host("c/KEVUL/DOC.RTF")},
+      {"../NOPE/X", "..\\NOPE\\X"},                 // no such folder: one word, no host path
+      {"..\\NOPE\\X", "..\\NOPE\\X"},
+      {"/P", "/P"},
+      {"zoom=100", "zoom=100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    ASSERT_EQ(m.Run(std::string("SHOW ") + c.word + " >OUT.TXT"), 0);
+    EXPECT_EQ(m.Read("c/KEVUL/OUT.TXT"), c.expected + "\r\n");
+  }
+}
+
 TEST(CommandInterpreter, ADesktopStandInIsStartedWithoutWaiting) {
   Machine m("[commands]\nWINWORD = true\nWINWORD.wait = no\nBROKEN = /nonexistent/program\nBROKEN.wait = no\n");
   EXPECT_EQ(m.Run("WINWORD /q C:\\STAMPE.DOC"), 0);
@@ -653,6 +677,21 @@ TEST_F(Archiver, AnArchiveWhoseNamesClimbOutOfTheFolderIsNotExtracted) {
       << m.Read("c/OUT/ARJMSG");
   EXPECT_FALSE(m.Exists("c/F.DAT"));
   EXPECT_FALSE(m.Exists("F.DAT"));
+}
+
+TEST_F(Archiver, FilesToAddAreNamedInsideTheDrive) {
+  // A name that climbs above the root stays at the root, as every DOS path
+  // does: the file beside the drive's folder is never taken into the archive.
+  Machine m;
+  m.Write("SECRET.DAT", "beside the drive");
+  for (const char* name : {"..\\SECRET.DAT", "../SECRET.DAT", "..\\..\\SECRET.DAT", "\\..\\SECR*.DAT"}) {
+    SCOPED_TRACE(name);
+    m.Run(std::string("ARJ A PACK ") + name + " >ARJMSG");
+    const std::string answer = m.Read("c/ARJMSG");
+    EXPECT_NE(answer.find("Can't find"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("Adding"), std::string::npos) << answer;
+    EXPECT_FALSE(m.Exists("c/PACK.ARJ"));
+  }
 }
 
 }  // namespace
