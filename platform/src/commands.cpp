@@ -174,8 +174,16 @@ std::string FileErrorText(DosError e, std::string_view name) {
 std::string CurrentHostFolder(Platform& p) {
   ResolvedPath r;
   const std::string cur = p.dos.CurrentFolderText();
-  if (p.files.Resolve(cur, r) == DosError::None) return r.HostPath();
+  if (p.files.Resolve(cur, r) == DosError::None && r.exists && r.isDir) return r.HostPath();
   return {};
+}
+
+bool HostWorkFolder(Platform& p, CommandIo& io, std::string& folder) {
+  folder = CurrentHostFolder(p);
+  if (!folder.empty()) return true;
+  const std::string problem = DriveProblem(p, "");
+  io.Err(problem.empty() ? std::string("Invalid directory\r\n") : problem);
+  return false;
 }
 
 // Output of a host program as a DOS console shows it: line feeds become
@@ -557,7 +565,7 @@ int RunHost(CommandShell& sh, CommandIo& io, std::vector<std::string> argv, std:
   for (auto& a : ProgramArguments(sh.p, tail)) argv.push_back(std::move(a));
   HostRun run;
   run.argv = std::move(argv);
-  run.workDir = CurrentHostFolder(sh.p);
+  if (!HostWorkFolder(sh.p, io, run.workDir)) return 1;
   run.stdinPath = io.InputHostPath();
   run.capture = !fullScreen || sh.p.Headless();
   run.wait = wait;

@@ -84,7 +84,7 @@ bool IsExtractCommand(char c) { return c == 'E' || c == 'X'; }
 int RunArchiver(CommandShell& sh, CommandIo& io, std::vector<std::string> argv) {
   HostRun run;
   run.argv = std::move(argv);
-  run.workDir = CurrentHostFolder(sh.p);
+  if (!HostWorkFolder(sh.p, io, run.workDir)) return 1;
   run.stdinPath = io.InputHostPath();
   const HostResult res = RunHostProgram(run);
   if (!res.started) {

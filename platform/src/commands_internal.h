@@ -68,6 +68,10 @@ std::string DosLines(const std::string& text);
 
 // Host path of the DOS current folder.
 std::string CurrentHostFolder(Platform& p);
+// The host folder a host program runs in: the DOS current folder. False,
+// with the console's message, when the current drive does not answer or its
+// current folder is gone: the program is not started anywhere else.
+bool HostWorkFolder(Platform& p, CommandIo& io, std::string& folder);
 
 // Commands of the file world.
 int DirCommand(CommandShell& sh, CommandIo& io, std::string_view tail);

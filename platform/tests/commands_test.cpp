@@ -555,6 +555,42 @@ TEST(CommandInterpreter, StandInArgumentsNeverNameHostFilesBeyondTheDrives) {
   }
 }
 
+// Runs a test body with the process in a folder of its own (outside every
+// drive), and back in the old one afterwards.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& folder) : old_(fs::current_path()) { fs::current_path(folder); }
+  ~InFolder() { fs::current_path(old_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  fs::path old_;
+};
+
+TEST(CommandInterpreter, HostProgramsNeverRunOutsideTheDosCurrentFolder) {
+  // The current folder vanished under the program, or the current drive
+  // lost its diskette: a host program is refused, not run in the suite's own
+  // folder.
+  Machine m("[commands]\nTOUCHIT = touch CREATED.TXT\n");
+  fs::create_directories(m.Host("outside"));
+  const InFolder here(m.Host("outside"));
+  ASSERT_EQ(m.Run("MD \\WORK"), 0);
+  ASSERT_EQ(m.Run("CD \\WORK"), 0);
+  fs::remove(m.Host("c/WORK"));
+  EXPECT_EQ(m.Run("TOUCHIT"), 1);
+  EXPECT_EQ(m.Row(1), "Invalid directory");
+  if (HostProgramAvailable("arj")) {
+    EXPECT_EQ(m.Run("ARJ A C:\\PACK C:\\*.*"), 1);
+    EXPECT_EQ(m.Row(2), "Invalid directory");
+  }
+  ASSERT_EQ(m.Run("A:"), 0);
+  fs::remove(m.Host("a"));
+  EXPECT_EQ(m.Run("TOUCHIT"), 1);
+  EXPECT_NE(m.Row(3).find("Not ready reading drive A"), std::string::npos) << m.Row(3);
+  EXPECT_TRUE(fs::is_empty(m.Host("outside")));
+}
+
 TEST(CommandInterpreter, ADesktopStandInIsStartedWithoutWaiting) {
   Machine m("[commands]\nWINWORD = true\nWINWORD.wait = no\nBROKEN = /nonexistent/program\nBROKEN.wait = no\n");
   EXPECT_EQ(m.Run("WINWORD /q C:\\STAMPE.DOC"), 0);
