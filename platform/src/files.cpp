@@ -478,6 +478,9 @@ bool RecordInRange(std::int64_t record, int recordLength) {
   return record >= 0 && record <= kWholeFile / std::max(recordLength, 1);
 }
 bool PositionInRange(std::int64_t position) { return position >= 0 && position <= kWholeFile; }
+// Reads up to this size take their room at once; larger ones look at the
+// file's length first.
+constexpr std::size_t kLargeRead = std::size_t{1} << 20;
 }  // namespace
 
 DosError FileTable::CheckRange(const OpenFile& f, std::int64_t start, std::int64_t length) const {
@@ -613,10 +616,18 @@ DosError FileTable::ReadBytes(int number, std::int64_t position, std::string& ou
   if (!PositionInRange(position)) return DosError::BadFileNameOrNumber;
   if (!f->canRead) return DosError::PathFileAccess;
   if (position > 0) f->position = position - 1;
-  out.assign(count, '\0');
+  // A count from damaged data may be far beyond the file: room is made
+  // only for the bytes the file still holds.
+  std::size_t want = f->device == DosDevice::None ? count : 0;
+  if (want > kLargeRead) {
+    struct stat st {};
+    if (Retry([&] { return sys_->Fstat(f->fd, &st); }) != 0) return DosErrorFromErrno(errno);
+    want = static_cast<std::size_t>(std::clamp<std::int64_t>(st.st_size - f->position, 0, static_cast<std::int64_t>(want)));
+  }
+  out.assign(want, '\0');
   std::size_t got = 0;
-  if (f->device == DosDevice::None)
-    if (const DosError e = ReadAt(*f, f->position, out.data(), count, got); e != DosError::None) return e;
+  if (want > 0)
+    if (const DosError e = ReadAt(*f, f->position, out.data(), want, got); e != DosError::None) return e;
   out.resize(got);
   f->pastEnd = got < count;
   f->position += static_cast<std::int64_t>(got);

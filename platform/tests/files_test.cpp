@@ -132,6 +132,22 @@ TEST(Files, RecordNumbersAndPositionsBeyondAnyFileAreBadNumbers) {
   }
 }
 
+TEST(Files, AHugeByteCountReadsWhatTheFileHolds) {
+  DosFixture fx;
+  fx.WriteC("KEVULCOM.USE", "bytes");
+  ASSERT_EQ(fx.files.Open(2, "KEVULCOM.USE", OpenSpec{FileMode::Binary, Access::Default, Share::DenyNone, 1}),
+            DosError::None);
+  for (const std::size_t count : {std::size_t{1} << 21, std::size_t{1} << 40, SIZE_MAX / 2}) {
+    SCOPED_TRACE(count);
+    std::string got;
+    ASSERT_EQ(fx.files.ReadBytes(2, 2, got, count), DosError::None);
+    EXPECT_EQ(got, "ytes");
+    EXPECT_TRUE(fx.files.Eof(2));
+    ASSERT_EQ(fx.files.ReadBytes(2, 9, got, count), DosError::None);  // past the end
+    EXPECT_EQ(got, "");
+  }
+}
+
 // The failures a program meets, each as its DOS number.
 TEST(Files, ErrorNumbers) {
   DosFixture fx;
