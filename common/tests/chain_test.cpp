@@ -36,6 +36,7 @@ class ChainTest : public ::testing::Test {
   void SetUp() override {
     dir.Write("MAP.TXT", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n");
     dir.Write("KEVULARC", Records());
+    std::filesystem::create_directories(dir.path() / "SUB");
   }
   std::string SettingsText(const std::string& mode = "") const {
     const std::string bin = BinDir();
@@ -43,6 +44,7 @@ class ChainTest : public ::testing::Test {
     s += "[test]\nmap = " + dir.File("MAP.TXT") + "\narchive = " + dir.File("KEVULARC") + "\nmode = " + mode + "\n";
     s += "[programs]\nkevula = " + bin + "/chain_test_a\n";
     s += "kevulb = " + bin + "/chain_test_b\n";
+    s += "[drives]\nC = " + dir.path().string() + "\ncurrent = C:\\\n";
     return s;
   }
   int RunProcess(const std::string& mode = "") {
