@@ -42,9 +42,9 @@ std::string RightAligned(std::string_view s, std::size_t n) {
 // The digits of |v| in units of 10^-decimals, without leading zeros ("0" for 0).
 std::string UnitDigits(double v, int decimals) {
   const double scaled = std::fabs(v) * std::pow(10.0, decimals);
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.0f", std::floor(scaled + 0.5));
-  return buf;
+  std::string t = DecimalText(std::floor(scaled + 0.5));
+  if (!t.empty() && t.front() == ' ') t.erase(0, 1);  // the sign place of a positive number
+  return t.empty() ? "0" : t;
 }
 
 class Editor {
@@ -187,10 +187,10 @@ class Editor {
 
   void ShowColumnCounter() {
     if (!st_.columnCounter || len_ <= 0 || s_.FieldRow >= 25) return;
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", std::clamp(s_.CursorColumn - first_ + 1, 0, 99));
+    const int column = std::clamp(s_.CursorColumn - first_ + 1, 0, 99);
+    const char counter[3] = {static_cast<char>('0' + column / 10), static_cast<char>('0' + column % 10), '\0'};
     screen_.SetColor(st_.savedForeground, st_.savedBackground);
-    screen_.PrintAt(st_.savedRow, st_.savedColumn, buf);
+    screen_.PrintAt(st_.savedRow, st_.savedColumn, counter);
     screen_.SetColor(fg_, bg_);
     screen_.Locate(s_.FieldRow, s_.CursorColumn);
   }

@@ -156,6 +156,7 @@ int RunExecutable(std::string_view name, const ProgramMain& main) {
       return 1;
     }
     RestoreScreen(handover->screen, platform->screen);
+    RestoreDosFolders(handover->dosFolders, platform->dos);
     if (handover->headless && platform->Headless()) {
       platform->virtualClock()->SetMicros(handover->clockMicros);
       platform->input()->Replace(ParseKeyScript(handover->keyScript));
@@ -190,6 +191,7 @@ int RunExecutable(std::string_view name, const ProgramMain& main) {
   h.block = SerializeSharedBlock(shared);
   h.files = platform->files.ExportForChain({kMapFileNumber, kArchiveFileNumber});
   h.screen = CaptureScreen(platform->screen);
+  h.dosFolders = CaptureDosFolders(platform->dos);
   if (platform->Headless()) {
     h.headless = true;
     h.clockMicros = platform->virtualClock()->Micros();
@@ -199,6 +201,7 @@ int RunExecutable(std::string_view name, const ProgramMain& main) {
   }
   const int fd = WriteHandoverFile(h);
   if (fd < 0) {
+    ReclaimHandedOverFiles(h.files);
     ShowChainFailure(*platform, "*Passaggio al programma " + *next + " non riuscito");
     PauseForOperator(*platform);
     return 1;
@@ -209,6 +212,7 @@ int RunExecutable(std::string_view name, const ProgramMain& main) {
   ExecProgram(exe, *next, fd, &execError);
   // Still here: the exec failed; the block and the files are as they were.
   ::close(fd);
+  ReclaimHandedOverFiles(h.files);
   platform->ResumeAfterChainFailure();
   ShowChainFailure(*platform, "*Programma " + *next + " non avviato: " + execError);
   PauseForOperator(*platform);

@@ -33,6 +33,7 @@ inline ProgramOutcome ProgramA(Platform& p, SharedBlock& b) {
     b.ProgramArgument = 7;
     b.FieldValue = 1234.5;
     b.CurrentProgram = 1;
+    if (p.dos.HasDrive('C')) p.files.ChDir("C:\\SUB");  // the current folder goes with the chain
     if (mode == "alone") return ProgramOutcome::End(0);
     p.files.OpenHost(3, p.settings().ResolvePath(p.settings().GetOr("test", "map", "")),
                      OpenSpec{FileMode::Input, Access::Read, Share::DenyNone, 1});  // does not survive
@@ -53,7 +54,8 @@ inline ProgramOutcome ProgramB(Platform& p, SharedBlock& b) {
                          Report(p.files.SeekPosition(1) == 11, "map-offset") +
                          Report(p.files.Loc(2) == 3, "archive-record") +
                          Report(b.ArchiveRecord.substr(0, 8) == "RECORD 3", "archive-buffer") +
-                         Report(b.FieldValue == 1234.5, "field-value");
+                         Report(b.FieldValue == 1234.5, "field-value") +
+                         Report(!p.dos.HasDrive('C') || p.dos.CurrentFolderText('C') == "C:\\SUB", "folder");
   std::string more;
   p.files.ReadBytes(1, 0, more, 5);  // continues where A stopped reading
   b.ArchiveRecord = "WRITTEN BY B";

@@ -1,5 +1,7 @@
 #include "platform/handover.h"
 
+#include "platform/dosworld.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +86,7 @@ std::string EncodeHandover(const Handover& h) {
   o.Text(h.keyScript);
   o.U(static_cast<std::uint16_t>(h.mouseRow), 2);
   o.U(static_cast<std::uint16_t>(h.mouseCol), 2);
+  o.Text(h.dosFolders);
   return o.s;
 }
 
@@ -128,6 +131,7 @@ bool DecodeHandover(std::string_view bytes, Handover& h, std::string* error) {
   out.keyScript = in.Text(1u << 24);
   out.mouseRow = static_cast<std::int16_t>(in.U(2));
   out.mouseCol = static_cast<std::int16_t>(in.U(2));
+  out.dosFolders = in.Text(1u << 16);
   if (!in.ok || !in.s.empty()) {
     if (error) *error = "the hand-over from the previous program is damaged";
     return false;
@@ -154,6 +158,28 @@ void RestoreScreen(const ScreenImage& im, TextScreen& screen) {
   screen.SetCursorVisible(im.cursorVisible);
   screen.SetCursorShape(im.cursorStart, im.cursorEnd);
   screen.SetAttribute(im.attr);
+}
+
+std::string CaptureDosFolders(const DosWorld& dos) {
+  std::string out(1, dos.CurrentDrive());
+  for (char letter : dos.Letters()) out += "\n" + dos.CurrentFolderText(letter);
+  return out;
+}
+
+void RestoreDosFolders(const std::string& text, DosWorld& dos) {
+  if (text.empty()) return;
+  std::size_t pos = text.find('\n');
+  for (std::size_t start = pos; start != std::string::npos; start = pos) {
+    pos = text.find('\n', start + 1);
+    const std::string line = text.substr(start + 1, pos == std::string::npos ? std::string::npos : pos - start - 1);
+    if (line.size() < 3 || line[1] != ':' || line[2] != '\\' || !dos.HasDrive(line[0])) continue;
+    DosPathParts parts;
+    if (ParseDosPath(line, parts) != DosError::None) continue;
+    std::vector<std::string> folder;
+    ApplyComponents(folder, parts.parts);
+    dos.SetCurrentFolder(line[0], std::move(folder));
+  }
+  if (dos.HasDrive(text[0])) dos.SetCurrentDrive(text[0]);
 }
 
 int WriteHandoverFile(const Handover& h) {
@@ -212,6 +238,13 @@ void ExecProgram(const std::string& hostPath, const std::string& name, int hando
   const int err = errno;
   ::unsetenv(kHandoverEnv);
   if (error) *error = std::strerror(err);
+}
+
+void ReclaimHandedOverFiles(const std::vector<FileHandover>& files) {
+  for (const auto& f : files) {
+    const int flags = ::fcntl(f.fd, F_GETFD);
+    if (flags >= 0) ::fcntl(f.fd, F_SETFD, flags | FD_CLOEXEC);
+  }
 }
 
 std::string ExecutableDir() {

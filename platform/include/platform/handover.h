@@ -35,12 +35,21 @@ struct Handover {
   std::int64_t clockMicros = 0;
   std::string keyScript;  // the events not yet read
   std::int16_t mouseRow = 13, mouseCol = 41;
+  // The current drive and the current folder of each drive, which a chain
+  // keeps as DOS kept them: the current drive's letter, then one
+  // "X:\FOLDER" line per drive.
+  std::string dosFolders;
 };
 
 std::string EncodeHandover(const Handover& h);
 bool DecodeHandover(std::string_view bytes, Handover& h, std::string* error);
 
 ScreenImage CaptureScreen(const TextScreen& screen);
+
+class DosWorld;
+std::string CaptureDosFolders(const DosWorld& dos);
+// Takes back the folders that still exist as they were named; others stay.
+void RestoreDosFolders(const std::string& text, DosWorld& dos);
 void RestoreScreen(const ScreenImage& image, TextScreen& screen);
 
 // Writes the hand-over into an anonymous memory file that survives exec;
@@ -55,6 +64,10 @@ std::optional<Handover> TakeHandoverFromEnvironment(std::string* error);
 // shell), naming the hand-over descriptor in the environment. Returns only on
 // failure, with errno's text in error.
 void ExecProgram(const std::string& hostPath, const std::string& name, int handoverFd, std::string* error);
+
+// After a failed exec: the handed-over descriptors are close-on-exec again,
+// so no program started later inherits them.
+void ReclaimHandedOverFiles(const std::vector<FileHandover>& files);
 
 // Folder of the running executable.
 std::string ExecutableDir();
