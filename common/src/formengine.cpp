@@ -2,6 +2,7 @@
 #include "common/formengine.h"
 
 #include "common/library.h"
+#include "common/mapitem.h"
 #include "common/message.h"
 
 namespace kevul {
@@ -10,6 +11,10 @@ bool CallRoutine(FormEngine& engine) {
   if (CallRoutine(engine.lib, engine.routines, engine.state, engine.text)) return true;
   engine.ended = true;
   return false;
+}
+
+void ParseMapItem(FormEngine& engine) {
+  ParseMapItem(engine.state, engine.text, [&engine](FormState&, FormText&) { CallRoutine(engine); });
 }
 
 void StopWithMessage(FormEngine& engine, int fromRow, int toRow, std::string text) {

@@ -1,7 +1,9 @@
 // The decoder of map items.
 #include "common/mapitem.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "common/colors.h"
@@ -261,9 +263,93 @@ void SetUpMap(FormState& s, FormText& text) {
   for (int i = 0; i < 10; ++i) s[GroupFirstField + i] = 0;
 }
 
+// Screen row and column of a field as its field word gives them.
+int FieldRow(const FormState& s, int f) { return std::abs(s[FieldWord(f)]) / 1000; }
+int FieldColumn(const FormState& s, int f) { return std::abs(s[FieldWord(f)]) % 1000 % 100; }
+
+// Leaves the current row group: its place in the list is kept in its
+// table entry, and the fields that follow belong to no group.
+void LeaveGroup(FormState& s) {
+  if (s[PageDrawn] == 0) s[ListOffset] = 0;
+  const StatePlace entry{s[GroupTableBase]};
+  if (entry.index >= GroupTable(1).index) {
+    s[entry + grouptable::kListOffset] = s[ListOffset];
+    s[entry + grouptable::kFirstEntry] = s[FirstEntry];
+    s[entry + grouptable::kLastListColumn] = s[ListArea + 3];
+  }
+  s[CurrentGroup] = 0;
+  s[ListOffset] = 0;
+  s[FirstShownField] = 1;
+  s[LastShownField] = 99;
+  s[FieldHasColors] = -1;
+  s[FieldHasRoutines] = -1;
+  s[GroupTableBase] = static_cast<std::int16_t>(GroupTable(0).index);
+  for (int i = 0; i < 10; ++i) s[GroupFirstField + i] = 0;
+  CopyPlaces(s, GroupColorSets, MapColorSets, kLevelPlaces);
+  s[GroupSwitched] = -1;
+}
+
+// Makes the row group that holds field nn current, or leaves the current
+// one when nn lies outside it and no group holds it.
+void SwitchGroup(FormState& s, FormText& text, int nn, const RoutineRunner& runRoutine) {
+  const StatePlace current{s[GroupTableBase]};
+  if (current.index >= GroupTable(1).index && nn >= s[current + grouptable::kFirstField] &&
+      nn <= s[current + grouptable::kLastField])
+    return;
+  if (s[GroupSwitched] == 0) LeaveGroup(s);
+  for (int i = 0; i < 4; ++i) s[ListArea + i] = 0;
+  const int groups = std::min<int>(s[GroupCount], grouptable::kGroups);
+  for (int g = 1; g <= groups; ++g) {
+    const int first = s[GroupTable(g, grouptable::kFirstField)];
+    const int last = s[GroupTable(g, grouptable::kLastField)];
+    if (nn < first || nn > last) continue;
+    // The group's G item, decoded again for its chained colours and routines.
+    constexpr StatePlace kKept[] = {ItemScanPos, TemplateBase, ParseMode, ItemFound, PreviousItemFound};
+    std::int16_t kept[std::size(kKept)];
+    for (std::size_t i = 0; i < std::size(kKept); ++i) kept[i] = s[kKept[i]];
+    const std::string key = "G" + std::string(1, static_cast<char>('0' + first / 10 % 10)) +
+                            static_cast<char>('0' + first % 10);
+    s[ItemScanPos] = kFirstItemColumn;
+    s[TemplateBase] = 0;
+    s[ParseMode] = kParseDecode;
+    Decoder(s, key, text[MapLines(1)]).Run();
+    const int routine = s[RoutineCode];
+    for (std::size_t i = 0; i < std::size(kKept); ++i) s[kKept[i]] = kept[i];
+    s[GroupSwitched] = 0;
+    s[CurrentGroup] = static_cast<std::int16_t>(g);
+    s[ListOffset] = s[GroupTable(g, grouptable::kListOffset)];
+    s[FirstEntry] = s[GroupTable(g, grouptable::kFirstEntry)];
+    s[GroupTableBase] = static_cast<std::int16_t>(GroupTable(g).index);
+    if (s[EngineStep] >= 5) {
+      const int firstColumn = s[GroupTable(g, grouptable::kFirstColumn)];
+      const int lastColumn = s[GroupTable(g, grouptable::kLastListColumn)];
+      s[ListArea] = static_cast<std::int16_t>(FieldRow(s, first));
+      s[ListArea + 1] = static_cast<std::int16_t>(firstColumn != 0 ? firstColumn : FieldColumn(s, first));
+      s[ListArea + 2] = static_cast<std::int16_t>(FieldRow(s, last));
+      s[ListArea + 3] =
+          static_cast<std::int16_t>(lastColumn != 0 ? lastColumn : s[GroupTable(g, grouptable::kLastColumn)]);
+    }
+    if (routine > 0 && routine < 1000 && runRoutine) {
+      s[RoutineCode] = static_cast<std::int16_t>(routine);
+      runRoutine(s, text);
+    }
+    return;
+  }
+}
+
+// "D" and two digits: the field number, else -1.
+int FieldOfKey(const std::string& key) {
+  if (key.size() != 3 || key[0] != 'D' || key[1] < '0' || key[1] > '9' || key[2] < '0' || key[2] > '9') return -1;
+  return (key[1] - '0') * 10 + (key[2] - '0');
+}
+
 }  // namespace
 
-void ParseMapItem(FormState& state, FormText& text) {
+void ParseMapItem(FormState& state, FormText& text, const RoutineRunner& runRoutine) {
+  if (state[EngineStep] >= kGroupSwitchStep) {
+    const int nn = FieldOfKey(text[ParseKey]);
+    if (nn >= 0) SwitchGroup(state, text, nn, runRoutine);
+  }
   const bool decoding = state[ParseMode] == kParseDecode;
   Decoder decoder(state, text[ParseKey], text[ParseText]);
   decoder.Run();

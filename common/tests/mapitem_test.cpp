@@ -235,3 +235,63 @@ TEST(ParseMapItem, PlacesOutsideTheArraysKeepNothing) {
   t.At(kFormTextPlaces) = "x";
   EXPECT_EQ(t.At(kFormTextPlaces), "");
 }
+
+TEST(ParseMapItem, AFieldSearchSwitchesRowGroupsFromStepFourOn) {
+  Parser p;
+  // Group 1: fields 03-05, four rows, first entry 1, own C1 set and routine R0007.
+  p.t[MapLines(1)] = Line("M01010,G0305040411000000000001C10402R0007");
+  p.Parse("M", p.t[MapLines(1)]);
+  ASSERT_EQ(p.s[GroupCount], 1);
+  p.s[GroupTable(1, grouptable::kListOffset)] = 2;
+  p.s[FieldWord(3)] = 5 * 1000 + 100 + 10;
+  p.s[FieldWord(5)] = 5 * 1000 + 40;
+  p.s[EngineStep] = 6;
+  std::vector<int> ran;
+  const RoutineRunner runner = [&](FormState& s, FormText&) { ran.push_back(s[RoutineCode]); };
+  const std::string line = Line("D0430,D0120");
+  const auto search = [&](const std::string& key) {
+    p.t[ParseKey] = key;
+    p.t[ParseText] = line;
+    p.s[ItemScanPos] = kFirstItemColumn;
+    ParseMapItem(p.s, p.t, runner);
+  };
+
+  search("D04");
+  EXPECT_EQ(p.s[ItemFound], 81) << "the field is still found";
+  EXPECT_EQ(p.s[ItemCol], 30);
+  EXPECT_EQ(p.s[CurrentGroup], 1);
+  EXPECT_EQ(p.s[GroupTableBase], GroupTable(1).index);
+  EXPECT_EQ(p.s[ListOffset], 2) << "from the group's table entry";
+  EXPECT_EQ(p.s[FirstEntry], 1);
+  EXPECT_EQ(p.s[GroupSwitched], 0);
+  EXPECT_EQ(p.s[ColorSet(GroupColorSets, 1)], 4);
+  EXPECT_EQ(p.s[ColorSet(FieldColorSets, 1)], 4) << "the field takes the group's colours";
+  EXPECT_EQ(ran, std::vector<int>{7});
+  EXPECT_EQ(p.s[ListArea], 5);
+  EXPECT_EQ(p.s[ListArea + 1], 10);
+  EXPECT_EQ(p.s[ListArea + 2], 5);
+
+  search("D05");
+  EXPECT_EQ(ran.size(), 1u) << "a field of the same group switches nothing";
+
+  p.s[PageDrawn] = -1;
+  p.s[ListOffset] = 3;
+  search("D01");
+  EXPECT_EQ(p.s[CurrentGroup], 0);
+  EXPECT_EQ(p.s[GroupSwitched], -1);
+  EXPECT_EQ(p.s[GroupTable(1, grouptable::kListOffset)], 3) << "the group's place in the list is kept";
+  EXPECT_EQ(p.s[ListOffset], 0);
+  EXPECT_EQ(p.s[ColorSet(GroupColorSets, 1)], 0) << "back to the map level";
+  EXPECT_EQ(p.s[ItemCol], 20);
+
+  search("D04");
+  EXPECT_EQ(p.s[ListOffset], 3) << "coming back to the group";
+  EXPECT_EQ(ran.size(), 2u);
+
+  Parser early;
+  early.t[MapLines(1)] = p.t[MapLines(1)];
+  early.Parse("M", early.t[MapLines(1)]);
+  early.s[EngineStep] = 3;
+  early.Parse("D04", line);
+  EXPECT_EQ(early.s[CurrentGroup], 0) << "no switch before step 4";
+}

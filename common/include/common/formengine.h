@@ -30,6 +30,10 @@ struct FormEngine {
 // `ended` set) when there is none.
 bool CallRoutine(FormEngine& engine);
 
+// ParseMapItem on the engine's arrays: a routine chained to a row group's
+// G item runs through the program's table.
+void ParseMapItem(FormEngine& engine);
+
 // Shows a message that ends the program on the message line, over screen
 // rows `fromRow` to `toRow` cleared in yellow on black, and sets `ended`.
 void StopWithMessage(FormEngine& engine, int fromRow, int toRow, std::string text);

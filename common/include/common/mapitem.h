@@ -7,6 +7,8 @@
 // own colours and routines is a D item followed by its C and R items).
 #pragma once
 
+#include <functional>
+
 #include "common/formstate.h"
 
 namespace kevul {
@@ -34,7 +36,17 @@ inline constexpr int kParseFindNext = -1;  // decode the first item, then find t
 // the map level and the row groups of the line (at most four) are
 // registered in the group table.
 //
+// Row groups: from engine step 4 on, a search for a field ("D" and two
+// digits) first makes the row group that holds the field current (its G item
+// on the map's first line is decoded again for its colours and routines, and
+// a phase-0 routine chained to it runs through `runRoutine`), or leaves the
+// current group when no group holds it.
+//
 // A C item of a set above 3 is read but stored nowhere: only four sets exist.
-void ParseMapItem(FormState& state, FormText& text);
+using RoutineRunner = std::function<void(FormState&, FormText&)>;
+void ParseMapItem(FormState& state, FormText& text, const RoutineRunner& runRoutine = {});
+
+// The engine step from which a field search switches row groups.
+inline constexpr int kGroupSwitchStep = 4;
 
 }  // namespace kevul
