@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -307,4 +308,55 @@ TEST(ReadMapLines, ShortAndDamagedLines) {
   EXPECT_EQ(map[3], L("D01,")) << "a comma with nothing to join keeps the line";
   EXPECT_EQ(map[4], "no items");
   EXPECT_TRUE(ReadMapLines(f.e, 1e9).empty()) << "a position past the end";
+}
+
+// Map files made of the pieces real ones are made of, put together at
+// random (fixed seed): the header, the index, the map search and the item
+// decoder must take any of them without breaking.
+TEST(MapFileRobustness, PseudoRandomMapFiles) {
+  std::mt19937 rng(1221);
+  const std::vector<std::string> pieces = {
+      "G", "D", "E", "C", "R", "P", "X", "0", "1", "5", "9", "99", "-", ",", ";", " ", "'", "\x1a", "\x0c",
+      "0105101131020030101", "E031010", "C10701", "R7005", "R0007", "G0105040411000000000001", "D01", "D0510;",
+      std::string(260, 'x')};
+  const std::string kinds = "MMMMFCRAX '";
+  const std::vector<std::string> ends = {"\r\n", "\r\n", "\r\n", "\n", ""};
+  int mapsRead = 0;
+  for (int round = 0; round < 120; ++round) {
+    SCOPED_TRACE(round);
+    std::string content;
+    const int count = static_cast<int>(rng() % 40);
+    for (int i = 0; i < count; ++i) {
+      std::string line(rng() % 8 ? 80 : rng() % 100, ' ');
+      line += kinds[rng() % kinds.size()];
+      if (line.back() == 'M') line += std::to_string(1000 + rng() % 300 * 10);
+      const int items = static_cast<int>(rng() % 6);
+      for (int k = 0; k < items; ++k) line += pieces[rng() % pieces.size()];
+      content += line + ends[rng() % ends.size()];
+    }
+    MapFixture f(content);
+    f.Start();
+    for (int map : {0, 100, 101, 199, 9999}) {
+      const auto found = f.Find(map);
+      if (!found) continue;
+      const auto lines = ReadMapLines(f.e, found->linePosition);
+      ++mapsRead;
+      EXPECT_LE(lines.size(), static_cast<std::size_t>(kMaxMapLines));
+      for (std::size_t i = 0; i < lines.size(); ++i) f.e.text[MapLines(static_cast<int>(i) + 1)] = lines[i];
+      for (const std::string& line : lines) {
+        for (const char* key : {"*", "M", "G", "D", "D01", "C0", "R0", "E"}) {
+          f.e.state[EngineStep] = static_cast<std::int16_t>(rng() % 8);
+          f.e.text[ParseKey] = key;
+          f.e.text[ParseText] = line;
+          f.e.state[ItemScanPos] =
+              static_cast<std::int16_t>(rng() % 2 ? kFirstItemColumn : -static_cast<int>(line.size()));
+          ParseMapItem(f.e);
+          EXPECT_GE(f.e.state[ItemFound], 0);
+          EXPECT_LE(f.e.state[ItemFound], static_cast<int>(line.size()));
+          f.e.ended = false;  // a routine of the map was asked for: none exists here
+        }
+      }
+    }
+  }
+  EXPECT_GT(mapsRead, 20) << "the pieces must make maps often enough to test something";
 }
