@@ -19,6 +19,7 @@
 #include "common/fileopen.h"
 #include "common/input.h"
 #include "common/message.h"
+#include "common/printer.h"
 #include "common/regions.h"
 #include "platform/platform.h"
 
@@ -38,6 +39,7 @@ struct Library {
   FieldEditorState fieldEditor;
   FileOpenState fileOpen;
   FileCopyState fileCopy;
+  PrinterDriverState printer;
 };
 
 }  // namespace kevul
