@@ -42,9 +42,9 @@ std::string RightAligned(std::string_view s, std::size_t n) {
 // The digits of |v| in units of 10^-decimals, without leading zeros ("0" for 0).
 std::string UnitDigits(double v, int decimals) {
   const double scaled = std::fabs(v) * std::pow(10.0, decimals);
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.0f", std::floor(scaled + 0.5));
-  return buf;
+  std::string t = DecimalText(std::floor(scaled + 0.5));
+  if (!t.empty() && t.front() == ' ') t.erase(0, 1);  // the sign place of a positive number
+  return t.empty() ? "0" : t;
 }
 
 class Editor {
@@ -187,10 +187,10 @@ class Editor {
 
   void ShowColumnCounter() {
     if (!st_.columnCounter || len_ <= 0 || s_.FieldRow >= 25) return;
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", std::clamp(s_.CursorColumn - first_ + 1, 0, 99));
+    const int column = std::clamp(s_.CursorColumn - first_ + 1, 0, 99);
+    const char counter[3] = {static_cast<char>('0' + column / 10), static_cast<char>('0' + column % 10), '\0'};
     screen_.SetColor(st_.savedForeground, st_.savedBackground);
-    screen_.PrintAt(st_.savedRow, st_.savedColumn, buf);
+    screen_.PrintAt(st_.savedRow, st_.savedColumn, counter);
     screen_.SetColor(fg_, bg_);
     screen_.Locate(s_.FieldRow, s_.CursorColumn);
   }
@@ -244,7 +244,14 @@ class Editor {
       }
       if (s_.KeyCode != 0) return s_.KeyCode;  // a click
       if (key.empty()) continue;
-      if (oneKey_) return OneKeyCode(key);
+      if (oneKey_) {
+        // Keys without a code of their own (Alt with a letter) are ignored
+        // here too: a negative code handed back would read as an entry
+        // command at the caller's next call.
+        const int code = OneKeyCode(key);
+        if (code < keycode::kEnter) continue;
+        return code;
+      }
       if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ') {
         if (const int code = TypeCharacter(key[0]); code != kGoOn) return code;
         continue;
@@ -322,6 +329,7 @@ class Editor {
       switch (static_cast<unsigned char>(key[1])) {
         case keys::kCtrlHome: return 3;
         case keys::kCtrlEnd: return 4;
+        case keys::kShiftTab: return keycode::kBackspace;  // the wait stands in its first column
         case 162: case 157: return 90;
         default: return KeyCodeOf(key);
       }
@@ -393,6 +401,9 @@ class Editor {
       e_.FieldText = ScreenText(first_, lastTyped_, template_);
       e_.FieldText.resize(n, ' ');
     }
+    // The normaliser counts the offending position in the text without its
+    // leading blanks: this many columns of the field stand before it.
+    const std::size_t lead = std::min(e_.FieldText.find_first_not_of(' '), n);
     bool invalid = false;
     for (char c : e_.FieldText) {
       const auto u = static_cast<unsigned char>(c);
@@ -428,13 +439,24 @@ class Editor {
       if (s_.StatusCode != 2) {
         if (kind_ >= 5) {
           const std::string trimmed = Trim(e_.FieldText);
-          if (PlusShown() && ReadDecimal(trimmed) > 0 && trimmed.front() != '+')
+          int plus = 0;  // a "+" put in front, which the screen does not show
+          if (PlusShown() && ReadDecimal(trimmed) > 0 && trimmed.front() != '+') {
             e_.FieldText = RightAligned("+" + trimmed, n);
+            plus = 1;
+          }
+          // The normaliser names an offending character by its position;
+          // a check that names none (a bad day or month) leaves the cursor
+          // where the operator had it.
+          const std::int16_t cursor = s_.CursorColumn;
+          s_.CursorColumn = 0;
           NormalizeNumberDate(lib_);
+          const int position = s_.CursorColumn;
+          s_.CursorColumn = cursor;
           if (s_.StatusCode >= 3 && s_.StatusCode <= 9) {
             if (commaAppended && !e_.FieldDisplay.empty() && e_.FieldDisplay.back() == ',') e_.FieldDisplay.back() = ' ';
             // The offending position in the field becomes a screen column.
-            if (s_.CursorColumn >= 1 && s_.CursorColumn <= len_) s_.CursorColumn = I16(first_ + s_.CursorColumn - 1);
+            if (position >= 1 && position <= len_)
+              s_.CursorColumn = I16(std::clamp(first_ + static_cast<int>(lead) + position - 1 - plus, first_, end_));
           }
         }
         if (kind_ >= 3 && s_.StatusCode <= 2) StoreNumber();

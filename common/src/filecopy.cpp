@@ -68,6 +68,12 @@ std::int16_t PathCheck(Library& lib, std::string_view path) {
   std::string name(path);
   const std::string_view lastFour = std::string_view(name).substr(name.size() > 4 ? name.size() - 4 : 0);
   if (lastFour.find('.') == std::string_view::npos) name += '.';
+  // A name that ends at a folder ("C:\KEVUL\", "..") matches no file: the
+  // search lists that folder's files only as DIR does.
+  DosPathParts parts;
+  if (ParseDosPath(name, parts, true) != DosError::None || parts.endsWithSeparator || parts.parts.empty() ||
+      parts.parts.back() == "." || parts.parts.back() == "..")
+    return 0;
   std::vector<DirEntry> found;
   if (files.FindFiles(name, 0, found) != DosError::None) return 0;
   return std::any_of(found.begin(), found.end(), [](const DirEntry& e) { return !(e.attributes & dosattr::Directory); })

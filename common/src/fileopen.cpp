@@ -315,7 +315,10 @@ void YearExtract(Library& lib, std::string& name, std::int16_t number) {
     std::int64_t written = 0;
     for (const auto& src : sources) {
       if (failed || status == 206) break;
-      if (files.Open(in, src.name, SpecOf(2, kJournalRecord)) != DosError::None ||
+      // Read only: a journal that is missing is a failure, never created.
+      OpenSpec source = SpecOf(2, kJournalRecord);
+      source.access = Access::Read;
+      if (files.Open(in, src.name, source) != DosError::None ||
           files.BindRecord(in, &inRecord) != DosError::None) {
         files.Close(in);
         failed = true;

@@ -377,9 +377,15 @@ void GetKey(Library& lib) {
       st.mapText = lib.editor.KeyText;
       if (st.mouseOn && changed) BuildMap(lib, number, st.mapText, false);
     } else if (k == getkey::kRestoreMap) {
-      if (st.mouseOn) BuildMap(lib, st.mapNumber, st.mapText, true);
+      // With no map remembered, undoing a temporary one leaves no hot spots
+      // (not the page-wide 5 of a map without records of its own).
+      if (st.mouseOn && st.mapNumber == 0) st.grid.ClearAllBut25();
+      else if (st.mouseOn) BuildMap(lib, st.mapNumber, st.mapText, true);
     } else if (st.mouseOn) {
       BuildMap(lib, -k, lib.editor.KeyText, false);
+      // The grid no longer holds the remembered map: handing that map over
+      // again builds it, as -30000 would.
+      st.mapBuilt = false;
     }
     return;
   }

@@ -384,7 +384,10 @@ void ShowWindow(Library& lib, const Request& req, int firstRecord, long n, std::
   if (w.saved && rows > 1) {
     const bool callerTemporary = callerKeyCode <= getkey::kFirstTemporary && callerKeyCode >= getkey::kLastTemporary;
     std::vector<HotSpotRecord> spots = w.spots;
-    if (!spots.empty()) spots.front().row = I16(-spots.front().row);
+    // A window without fields or buttons still keeps the palette: its map
+    // then holds one cell of code 0, which the rectangle has cleared anyway.
+    if (spots.empty()) spots.push_back({I16(w.top), I16(w.left), I16(w.left), 0});
+    spots.front().row = I16(-spots.front().row);
     lib.editor.KeyText = PackHotSpots({I16(w.top), I16(w.left), I16(w.bottom), I16(w.right)}, spots);
     s.KeyCode = callerTemporary ? callerKeyCode : I16(-30999);
     GetKey(lib);
@@ -486,18 +489,22 @@ std::string FixedMessageText(int code, int messageColumn) {
 int OpenMessageArchive(Library& lib, int number, std::string_view dosName) {
   // Shared random access, the number closed first (open code 110). An
   // archive that is not there counts as not available: the open would
-  // create it empty, and that empty file is taken away again.
+  // create it empty, and that empty file is taken away again. "Created"
+  // is only believed of an empty file: the existence test before the open
+  // does not see hidden or system files, and such an archive, which holds
+  // its records, is read as any other and never removed.
   SharedBlock& s = lib.shared;
+  FileTable& files = lib.platform.files;
   const std::int16_t status = s.StatusCode;
   std::string name(dosName);
   std::int16_t mode = 110;
   auto num = static_cast<std::int16_t>(number);
   std::int16_t length = kMessageRecordLength;
   OpenWithRetry(lib, name, mode, num, length);
-  const int result = s.StatusCode;
+  int result = s.StatusCode;
   s.StatusCode = status;
+  if (result == 101 && files.Lof(number) > 0) result = 0;
   if (result == 0) return 0;
-  FileTable& files = lib.platform.files;
   files.Close(number);
   if (result == 101) files.Kill(name);
   return result;

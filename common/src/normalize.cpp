@@ -57,8 +57,10 @@ bool IsDigitPlace(char c) { return c == '9' || c == 'Z'; }
 
 // Writes the digit string into the picture from the right (step 6 of the
 // normaliser): "9" takes a digit or "0", "Z" a digit or ends the display, a
-// separator is copied only when a digit will stand to its left.
-std::string FormatDigits(std::string_view picture, std::string_view digits, char sign, bool templ, int length) {
+// separator is copied only when a digit will stand to its left. `fitted`
+// (when given) tells whether every digit, and a minus, found its column.
+std::string FormatDigits(std::string_view picture, std::string_view digits, char sign, bool templ, int length,
+                         bool* fitted = nullptr) {
   std::string out(static_cast<std::size_t>(std::max(length, 0)), templ ? '_' : ' ');
   int d = static_cast<int>(digits.size()) - 1;
   int firstDigitAt = -1;
@@ -85,6 +87,7 @@ std::string FormatDigits(std::string_view picture, std::string_view digits, char
     }
   }
   if (sign && firstDigitAt > 0) out[static_cast<std::size_t>(firstDigitAt - 1)] = sign;
+  if (fitted) *fitted = d < 0 && !(sign == '-' && !digits.empty() && firstDigitAt <= 0);
   return out;
 }
 
@@ -259,7 +262,16 @@ void NormalizeNumberDate(Library& lib) {
     const std::string& full = fits && kind == 5 ? grouped : plain;
     picture = full.substr(full.size() - static_cast<std::size_t>(n));
   }
-  e.FieldDisplay = FormatDigits(picture, digits, sign, templ, picLength);
+  bool fitted = true;
+  std::string display = FormatDigits(picture, digits, sign, templ, picLength, &fitted);
+  const bool hasPlaces = std::any_of(picture.begin(), picture.end(), IsDigitPlace);
+  if (!fitted && hasPlaces && s.FieldAttributes != 0 && kind < 6) {
+    // More digits than the picture has places (or no column left for the
+    // minus): the display would show another amount than the one kept.
+    s.CursorColumn = 1;
+    return;
+  }
+  e.FieldDisplay = std::move(display);
   s.StatusCode = entryStatus;
 }
 

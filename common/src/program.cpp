@@ -201,6 +201,7 @@ int RunExecutable(std::string_view name, const ProgramMain& main) {
   }
   const int fd = WriteHandoverFile(h);
   if (fd < 0) {
+    ReclaimHandedOverFiles(h.files);
     ShowChainFailure(*platform, "*Passaggio al programma " + *next + " non riuscito");
     PauseForOperator(*platform);
     return 1;
@@ -211,6 +212,7 @@ int RunExecutable(std::string_view name, const ProgramMain& main) {
   ExecProgram(exe, *next, fd, &execError);
   // Still here: the exec failed; the block and the files are as they were.
   ::close(fd);
+  ReclaimHandedOverFiles(h.files);
   platform->ResumeAfterChainFailure();
   ShowChainFailure(*platform, "*Programma " + *next + " non avviato: " + execError);
   PauseForOperator(*platform);

@@ -112,9 +112,12 @@ TableCodeAnswer SearchTableCode(LineSource& lines, TableCodeState& state, std::s
   s.answer.description = kNoSuchCode;
   if (table.empty()) return s.answer;
   Search::Stop stop = s.Run();
-  if (!s.taken && stop != Search::Stop::SubTableFirst) {
-    // Not there: only a default line further on in the same table can still
-    // answer. The lines after the end of the table belong to other tables.
+  // A description still beginning "*C" says the code was not found (also
+  // when a default line met on the way gave it): only a default line further
+  // on in the same table can still answer, and the operator hears the two
+  // warning tones. The lines after the end of the table belong to other
+  // tables, so the search resumes only after a code above the one sought.
+  if (std::string_view(s.answer.description).starts_with("*C")) {
     s.answer.retried = true;
     s.key = std::string(s.key.size() - 1, 'z') + " ";
     if (stop == Search::Stop::CodeAbove) s.Run();

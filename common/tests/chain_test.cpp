@@ -43,7 +43,7 @@ class ChainTest : public ::testing::Test {
     std::string s = "[headless]\nkeys =\ndump = " + dir.File("dump.txt") + "\n";
     s += "[test]\nmap = " + dir.File("MAP.TXT") + "\narchive = " + dir.File("KEVULARC") + "\nmode = " + mode + "\n";
     s += "[programs]\nkevula = " + bin + "/chain_test_a\n";
-    s += "kevulb = " + bin + "/chain_test_b\n";
+    s += "kevulb = " + bin + "/chain_test_b\n" + extraSettings;
     s += "[drives]\nC = " + dir.path().string() + "\ncurrent = C:\\\n";
     return s;
   }
@@ -61,6 +61,7 @@ class ChainTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   testsupport::TempDir dir;
+  std::string extraSettings;  // more [programs] lines
 };
 
 TEST_F(ChainTest, InOneProcessTheBlockAndFilesSurviveAndComeBack) {
@@ -103,6 +104,13 @@ TEST_F(ChainTest, MissingTargetShowsAMessageAndLosesNothing) {
 
   EXPECT_EQ(RunProcess("missing"), 1);
   EXPECT_NE(dir.Read("dump.txt").find("--- KEVULA chains to C:\\KEVUL\\KEVULZ"), std::string::npos);
+  EXPECT_EQ(dir.Read("KEVULARC"), Records());
+
+  // A target that is there but cannot be started fails the same way.
+  dir.Write("BADPROG", "not a program");
+  std::filesystem::permissions(dir.path() / "BADPROG", std::filesystem::perms::owner_all);
+  extraSettings = "kevulz = " + dir.File("BADPROG") + "\n";
+  EXPECT_EQ(RunProcess("missing"), 1);
   EXPECT_EQ(dir.Read("KEVULARC"), Records());
 }
 

@@ -249,6 +249,29 @@ TEST_F(FieldEdit, BadNumberPutsTheCursorOnTheOffendingColumn) {
   EXPECT_EQ(OnScreen(10), "  1.234,00");
 }
 
+TEST_F(FieldEdit, FailedCheckPutsTheCursorWhereTheFieldNeedsIt) {
+  struct Case {
+    const char* what;
+    int length, attributes;
+    std::string before, mask, script, shown;
+  };
+  const Case cases[] = {
+      // An amount shown right-aligned: the point is found on its own column.
+      {"amount with leading blanks", 10, 335, "  12.34,00", "ZZZ.ZZZ,99", "{Enter}{Del}{Enter}", "  1.234,00"},
+      // A bad day names no column: the cursor stays in the first column.
+      {"bad day", 10, 336, "31/04/2005", "Z9/99/9999", "{Enter}30{Enter}", "30/04/2005"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Field(c.length, c.attributes, c.before, c.mask);
+    h.shared.LastMessageCode = 0;
+    Edit(c.script + "{Esc}");
+    EXPECT_EQ(h.shared.KeyCode, -1);
+    EXPECT_EQ(OnScreen(c.length), c.shown);
+    h.p().input()->Replace({});
+  }
+}
+
 TEST_F(FieldEdit, LevelOneRefusesEntry) {
   Field(5, 110, "abc");
   Edit("{Enter}{Esc}");
@@ -295,6 +318,9 @@ TEST_F(FieldEdit, OneKeyMode) {
   const Case cases[] = {
       {"x", 0, "x"}, {"{Up}", 14, std::string{'\0', 72}}, {"{Ins}", 24, std::string{'\0', 82}},
       {"{Del}", 25, std::string{'\0', 83}}, {"{Enter}", -1, "\r"}, {"{F5}", 5, std::string{'\0', 63}},
+      {"{Bksp}", 18, "\b"}, {"{S-Tab}", 18, std::string{'\0', 15}},
+      // Alt with a letter has no code: the wait goes on to the next key.
+      {"{A-C}{A-M}{Esc}", 11, "\x1b"},
   };
   for (const auto& c : cases) {
     Field(0, 999);

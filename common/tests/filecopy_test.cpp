@@ -38,6 +38,12 @@ TEST(PathCheck, FilesFoldersAndWritableFolders) {
       {"C:\\KEVUL\\KEVUL?SG", -1},
       {"C:\\KEVUL\\HIDDEN.DAT", 0},  // DOS's search skips hidden files
       {"C:\\KEVUL", 0},             // a folder is not a file
+      {"C:\\KEVUL\\", 0},           // nor are the files in it
+      {"C:\\KEVUL\\.", 0},
+      {"C:\\KEVUL\\..", 0},
+      {"C:\\KEVUL\\SUB\\..", 0},
+      {"C:\\", 0},
+      {"C:", 0},
       {"C:\\NOFOLDER\\X.DAT", 0},
       {"Q:\\X.DAT", 0},
       {"", 0},

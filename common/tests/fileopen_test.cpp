@@ -373,6 +373,20 @@ TEST_F(YearExtractTest, AJournalHeldByAnotherOperator) {
   EXPECT_FALSE(f.files().IsOpen(o.number));
 }
 
+TEST_F(YearExtractTest, AMissingJournalIsInaccessibleAndNotCreated) {
+  // The current journal is read in every case; when it is not there the
+  // extract fails, and the accounting product's folder gains no file.
+  for (const char* request : {"01070430060505", "01070430060504"}) {
+    SCOPED_TRACE(request);
+    const Opened o = Open(f, std::string("C:\\KEDRO\\QVE01\\NOJOURN@") + request, 820, 6);
+    EXPECT_EQ(o.status, 205);
+    EXPECT_EQ(f.shared.MessageText, "*Archivio inaccessibile: altri utenti?");
+    EXPECT_EQ(o.name, "C:\\KEDRO\\QVE01\\NOJOURN.ANN");
+    EXPECT_FALSE(f.files().IsOpen(6));
+    EXPECT_FALSE(f.Exists("c/KEDRO/QVE01/NOJOURN"));
+  }
+}
+
 TEST(YearExtract, AKeyEndsTheMessagePause) {
   FileServices f("x");
   const double start = f.Seconds();

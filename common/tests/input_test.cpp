@@ -182,6 +182,22 @@ TEST(GetKey, TemporaryMapIsUndoneByRestore) {
   EXPECT_EQ(h.lib->input.grid.At(5, 12), 10001);
   EXPECT_EQ(h.lib->input.grid.At(1, 40), 5);
   EXPECT_EQ(h.lib->input.mapNumber, 500);
+  // The remembered map handed over again while a temporary one stands is
+  // built again, though its number and text did not change.
+  h.editor.KeyText.clear();
+  h.Key(-30003);
+  h.editor.KeyText = PackHotSpots({5, 1, 5, 40}, recs);
+  h.Key(-500);
+  EXPECT_EQ(h.lib->input.grid.At(5, 12), 10001);
+  EXPECT_EQ(h.lib->input.grid.At(1, 40), 5);
+  // Without a remembered map the restore leaves no hot spots at all.
+  HeadlessLibrary none;
+  StartMouse(none);
+  none.Key(-30003);
+  EXPECT_EQ(none.lib->input.grid.At(5, 12), 11);
+  none.Key(-30000);
+  EXPECT_EQ(none.lib->input.grid.At(5, 12), 0);
+  EXPECT_EQ(none.lib->input.grid.At(1, 40), 0);
 }
 
 TEST(GetKey, RowOfTheFunctionKeyBarSurvivesAChangeOfMap) {

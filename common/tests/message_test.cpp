@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/colors.h"
 #include "common/message.h"
 #include "library_fixture.h"
@@ -277,8 +279,9 @@ TEST_F(Archive, ButtonsAndFieldsAreHotSpots) {
   Show("00CKEVULMSG@@1");
   EXPECT_EQ(h.shared.KeyCode, 101);  // the field, accepted through -4
   EXPECT_EQ(h.lib->regions.levels.size(), 1u);
-  // Window still open: its hot spots were a temporary map, now undone.
-  EXPECT_EQ(h.lib->input.grid.At(3, 18), 5);
+  // Window still open: its hot spots were a temporary map, now undone (no
+  // map was remembered: no hot spots are left).
+  EXPECT_EQ(h.lib->input.grid.At(3, 18), 0);
   Show("");
   EXPECT_TRUE(h.lib->regions.levels.empty());
 
@@ -292,6 +295,23 @@ TEST_F(Archive, ButtonsAndFieldsAreHotSpots) {
   h.Type("{Click 20,70}");
   Show("00CKEVULMSG@@1");
   EXPECT_EQ(h.shared.KeyCode, 5);
+}
+
+TEST_F(Archive, WindowMapKeepsThePaletteWithOrWithoutHotSpots) {
+  Write(ArchiveRecords({"@@00051008300000@@-1-2", "Solo testo", "",
+                        "@@00051008300000@@-1-2", "Scelta: [  ]"}));
+  h.Key(9);  // mouse started
+  HeadlessDisplay& d = *h.p().headlessDisplay();
+  for (const char* request : {"00CKEVULMSG@@1", "00CKEVULMSG@@4"}) {
+    SCOPED_TRACE(request);
+    d.palette[11] = 38;
+    h.Type("x");
+    Show(request);
+    EXPECT_EQ(h.lib->regions.levels.size(), 1u);
+    EXPECT_EQ(d.palette[11], 38);
+    Show("");
+    EXPECT_EQ(d.palette[11], 38);
+  }
 }
 
 TEST_F(Archive, MonochromeWindowConvertsItsColours) {
@@ -348,4 +368,25 @@ TEST(WindowHeader, FieldsSelectLinesAndCarryValuesOn) {
   EXPECT_EQ(def.lines[1], (std::vector<int>{5, 0, 0}));
   EXPECT_EQ(ParseWindowHeader("@@01xx", def, st), 5);  // text from column 5
   EXPECT_EQ(ParseWindowHeader("@@01  ", def, st), 0);  // ends it with nothing after
+}
+
+// The attributes of the archive file do not change how it is read, and the
+// archive is never removed by a request.
+TEST_F(Archive, ArchiveWithFileAttributesIsReadAndKept) {
+  for (const std::uint8_t attributes : {dosattr::ReadOnly, dosattr::Hidden, dosattr::System,
+                                        static_cast<std::uint8_t>(dosattr::Hidden | dosattr::System)}) {
+    SCOPED_TRACE(static_cast<int>(attributes));
+    Write(ArchiveRecords({"*Primo messaggio", "-Secondo"}));
+    ASSERT_EQ(h.p().files.SetAttributes("KEVULMSG", attributes), DosError::None);
+    Show("00CKEVULMSG@@1");
+    EXPECT_EQ(Line(), Padded("*Primo messaggio"));
+    EXPECT_EQ(h.shared.StatusCode, 99);
+    ASSERT_TRUE(std::filesystem::exists(h.folder.path() / "KEVULMSG"));
+    ASSERT_EQ(h.p().files.SetAttributes("KEVULMSG", 0), DosError::None);
+  }
+  // An empty archive: its records lie past the end, an empty message.
+  Write("");
+  Show("00CKEVULMSG@@1");
+  EXPECT_EQ(h.shared.StatusCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(h.folder.path() / "KEVULMSG"));
 }

@@ -122,6 +122,9 @@ TEST(NormalizeNumberDate, BadNumbersGiveTheOffendingColumn) {
       {"ZZZ.ZZZ", "12-5", 3},         // a sign outside the first column
       {"ZZZ.ZZZ", "1/2", 2},
       {"ZZZ.ZZZ", "  *5", 1},         // left-aligned first
+      // More digits than the picture shows, or no column for the minus.
+      {"ZZZ.ZZZ,99", "1234567,", 1},
+      {"ZZZ.ZZZ", "-123.456", 1},
   };
   for (const auto& c : cases) {
     const Normalized n = Normalize(335, c.mask, c.typed, 10);

@@ -141,13 +141,30 @@ TEST_F(TableCodes, TheDefaultLineAnswersForMissingCodesButNeverOverridesAFoundOn
   auto a = Find("20", "6001");
   EXPECT_EQ(a.description, "IVA gennaio");
   EXPECT_EQ(a.value3, "m*  ");
-  // Not there, between codes: the default line met on the way answers.
-  a = Find("20", "6050");
-  EXPECT_EQ(a.description, "*Codice non in vigore");
-  EXPECT_EQ(a.value3, "-   ");
-  EXPECT_EQ(a.heading, "IVA");
   EXPECT_FALSE(a.retried);
   EXPECT_TRUE(tones.records.empty());
+}
+
+TEST_F(TableCodes, ADescriptionStillBeginningStarCMeansNotFoundWithTwoWarningTones) {
+  // Whether the default line was met on the way or reached by the retry, a
+  // code that is not there sounds the tones as long as the description tells
+  // so; a default line with a plain description answers quietly.
+  struct Case { const char* table; const char* code; const char* description; const char* value1; bool retried; };
+  const Case cases[] = {
+      {"20", "6050", "*Codice non in vigore", "0000", true},  // between codes: the default met on the way
+      {"20", "9999", "*Codice non in vigore", "0000", true},  // above every code of the table
+      {"20", "1500", "*Codice non in vigore", "0000", true},  // before the default line: the retry reaches it
+      {"20", "6001", "IVA gennaio", "0000", false},
+      {"40", "3999", "Default di 40", "9999", false},
+      {"30", "9999", "*Codice inesistente", "", true},
+  };
+  for (const auto& c : cases) {
+    const auto a = Find(c.table, c.code);
+    EXPECT_EQ(a.description, c.description) << c.table << " " << c.code;
+    EXPECT_EQ(a.value1, c.value1) << c.table << " " << c.code;
+    EXPECT_EQ(a.retried, c.retried) << c.table << " " << c.code;
+    EXPECT_EQ(tones.records.size(), c.retried ? 2u * 113u : 0u) << c.table << " " << c.code;
+  }
 }
 
 TEST_F(TableCodes, RetryReachesAFollowingDefaultLineWithTwoWarningTones) {

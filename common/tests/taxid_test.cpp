@@ -41,6 +41,15 @@ TEST(TaxIdCheckCharacters, PublishedAlgorithms) {
   EXPECT_EQ(VatCheckDigit("0123456123"), '9');
   EXPECT_EQ(VatCheckDigit("1234567890"), '3');
   EXPECT_EQ(VatCheckDigit("1234567012"), '4');
+  // Worked by hand: odd places count the letter's table value (V 10, D 7,
+  // C 5, 7 17, 5 13, 2 5), even places the plain value; 140 MOD 26 = 10, K.
+  EXPECT_EQ(PersonalCodeCheckLetter("VRDLCU75D55F205"), 'K');
+  // Letters for the digits of the place code count as letters: L in an even
+  // place 11, M in an odd place 18; 82 + 11 + 18 = 111, 111 MOD 26 = 7, H.
+  EXPECT_EQ(PersonalCodeCheckLetter("BNCGPP80A01H5LM"), 'H');
+  // Odd places 0+7+3+1+1 = 12, even places 0+8+2+0+1 = 11: (10 - 3) MOD 10.
+  EXPECT_EQ(VatCheckDigit("0074311015"), '7');
+  EXPECT_EQ(VatCheckDigit("0764352056"), '7');
   EXPECT_TRUE(ValidVatOffice("001"));
   EXPECT_TRUE(ValidVatOffice("199"));
   EXPECT_TRUE(ValidVatOffice("888"));
@@ -107,6 +116,8 @@ TEST(CheckTaxId, VatNumbers) {
       {"01234560009", 8, "01234560009", "01234560009"},
       {"01234562005", 8, "01234562005", "01234562005"},
       {"99999999999", 0, "99999999999", "99999999999"},
+      {"00743110157", 0, "00743110157", "00743110157"},
+      {"07643520567", 0, "07643520567", "07643520567"},
       {"0123456A239", 7, "123456A239 ", "123456A239 "},
       {"           ", 0, "           ", "           "},
       {"00000000000", 0, "           ", "           "},
@@ -240,6 +251,7 @@ TEST_F(Decoding, PersonalCodeGivesNameLettersSexBirthDateAndPlace) {
       {"BNCGPP80A41H501I", "BNCGPPF010180ROMA"},
       {"BNCGPP80A0MH501W", "BNCGPPM010180ROMA"},
       {"BNCGPP8LA01H501P", "BNCGPPM010180ROMA"},
+      {"BNCGPP80A01H5LMH", "BNCGPPM010180ROMA"},  // letters for the place code's digits
       {"BNCGPP80T01H501R", "BNCGPPM011280ROMA"},
       {"VRDLCU75D55F205K", "VRDLCUF150475MILANO"},
       {"BNCGPP80A01Z112P", "BNCGPPM010180GERMANIA"},

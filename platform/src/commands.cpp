@@ -174,8 +174,16 @@ std::string FileErrorText(DosError e, std::string_view name) {
 std::string CurrentHostFolder(Platform& p) {
   ResolvedPath r;
   const std::string cur = p.dos.CurrentFolderText();
-  if (p.files.Resolve(cur, r) == DosError::None) return r.HostPath();
+  if (p.files.Resolve(cur, r) == DosError::None && r.exists && r.isDir) return r.HostPath();
   return {};
+}
+
+bool HostWorkFolder(Platform& p, CommandIo& io, std::string& folder) {
+  folder = CurrentHostFolder(p);
+  if (!folder.empty()) return true;
+  const std::string problem = DriveProblem(p, "");
+  io.Err(problem.empty() ? std::string("Invalid directory\r\n") : problem);
+  return false;
 }
 
 // Output of a host program as a DOS console shows it: line feeds become
@@ -505,9 +513,16 @@ bool MissingFromPath(const Platform& p, std::string_view name) {
 std::string HostArgument(Platform& p, const std::string& arg) {
   if (arg.empty() || arg[0] == '/' || arg[0] == '-') return arg;
   ResolvedPath r;
-  if (p.files.Resolve(arg, r) != DosError::None || r.device != DosDevice::None) return arg;
+  if (p.files.Resolve(arg, r) != DosError::None || r.device != DosDevice::None) {
+    // A path the DOS world cannot place does not name a host file beyond
+    // the drives either: "/" is a DOS separator, not the host's.
+    if (!ClimbsOut(arg)) return arg;
+    std::string word = arg;
+    std::replace(word.begin(), word.end(), '/', '\\');
+    return word;
+  }
   if (r.exists) return r.HostPath();
-  if (arg.find('\\') != std::string::npos || arg.find(':') != std::string::npos) return r.hostDir + "/" + r.hostName;
+  if (arg.find_first_of("\\/:") != std::string::npos) return r.hostDir + "/" + r.hostName;
   return arg;
 }
 
@@ -550,7 +565,7 @@ int RunHost(CommandShell& sh, CommandIo& io, std::vector<std::string> argv, std:
   for (auto& a : ProgramArguments(sh.p, tail)) argv.push_back(std::move(a));
   HostRun run;
   run.argv = std::move(argv);
-  run.workDir = CurrentHostFolder(sh.p);
+  if (!HostWorkFolder(sh.p, io, run.workDir)) return 1;
   run.stdinPath = io.InputHostPath();
   run.capture = !fullScreen || sh.p.Headless();
   run.wait = wait;

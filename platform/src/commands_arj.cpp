@@ -35,19 +35,6 @@ std::string HostTarget(Platform& p, const std::string& dosPath) {
   return r.hostDir + "/" + (r.hostName.empty() ? Upper(r.name) : r.hostName);
 }
 
-// Whether a stored name would leave the folder it is extracted into.
-bool Escapes(const std::string& name) {
-  if (name.empty() || name[0] == '/' || name[0] == '\\') return true;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find_first_of("/\\", start);
-    if (end == std::string::npos) end = name.size();
-    if (name.compare(start, end - start, "..") == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 // The names stored in an archive (as the host archiver lists them), and
 // those that must not be extracted: names that climb out of the folder and
 // symbolic links.
@@ -68,7 +55,7 @@ bool ListArchive(Platform& p, const std::string& hostArchive, std::vector<std::s
     // "001) KEVULLAS/KEVUL1.LAS", then " 11 UNIX  ... -rw-r--r-- ..."
     if (line.size() > 5 && std::isdigit(static_cast<unsigned char>(line[0])) && line.find(") ") == 3) {
       names.push_back(line.substr(5));
-      if (unsafe && Escapes(names.back())) unsafe->push_back(names.back());
+      if (unsafe && ClimbsOut(names.back())) unsafe->push_back(names.back());
     } else if (unsafe && !names.empty() && line.find(" UNIX ") != std::string::npos && line.find(" l") != std::string::npos &&
                line.find(" lr") != std::string::npos) {
       unsafe->push_back(names.back());
@@ -97,7 +84,7 @@ bool IsExtractCommand(char c) { return c == 'E' || c == 'X'; }
 int RunArchiver(CommandShell& sh, CommandIo& io, std::vector<std::string> argv) {
   HostRun run;
   run.argv = std::move(argv);
-  run.workDir = CurrentHostFolder(sh.p);
+  if (!HostWorkFolder(sh.p, io, run.workDir)) return 1;
   run.stdinPath = io.InputHostPath();
   const HostResult res = RunHostProgram(run);
   if (!res.started) {
@@ -109,6 +96,18 @@ int RunArchiver(CommandShell& sh, CommandIo& io, std::vector<std::string> argv) 
 }
 
 }  // namespace
+
+bool ClimbsOut(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\') return true;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
 
 bool IsArjArchive(Platform& p, const std::string& hostPath) {
   if (!HostProgramAvailable(kArchiver)) return false;
@@ -191,10 +190,18 @@ int ArjCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
         any = true;
       }
       if (!any && found.empty()) {
-        // Nothing of that name: the archiver tells so in its own words.
-        std::string asGiven = spec;
-        std::replace(asGiven.begin(), asGiven.end(), '\\', '/');
-        argv.push_back(asGiven);
+        // Nothing of that name: the archiver tells so in its own words. The
+        // name is given as the DOS world places it, so that it cannot name a
+        // host file beyond the drive; a folder that does not exist stays one
+        // word the archiver cannot find.
+        ResolvedPath r;
+        if (p.files.Resolve(pattern, r, true) == DosError::None && r.device == DosDevice::None && !r.name.empty()) {
+          argv.push_back(Relative(r.hostDir + "/" + r.hostName, workDir));
+        } else {
+          std::string asGiven = spec;
+          std::replace(asGiven.begin(), asGiven.end(), '/', '\\');
+          argv.push_back(asGiven);
+        }
       }
     }
     if (specs.empty()) {

@@ -68,6 +68,10 @@ std::string DosLines(const std::string& text);
 
 // Host path of the DOS current folder.
 std::string CurrentHostFolder(Platform& p);
+// The host folder a host program runs in: the DOS current folder. False,
+// with the console's message, when the current drive does not answer or its
+// current folder is gone: the program is not started anywhere else.
+bool HostWorkFolder(Platform& p, CommandIo& io, std::string& folder);
 
 // Commands of the file world.
 int DirCommand(CommandShell& sh, CommandIo& io, std::string_view tail);
@@ -84,6 +88,9 @@ int FormatCommand(CommandShell& sh, CommandIo& io, std::string_view tail);
 // The archiver.
 int ArjCommand(CommandShell& sh, CommandIo& io, std::string_view tail);
 int UnarjCommand(CommandShell& sh, CommandIo& io, std::string_view tail);
+// Whether a relative name ("../F.DAT", "A\\..\\..\\F") would climb out of the
+// folder it is taken in, or starts at a root.
+bool ClimbsOut(const std::string& name);
 // Whether a DOS file is an archive `arj` can read (a self-extracting one).
 bool IsArjArchive(Platform& p, const std::string& hostPath);
 int RunSelfExtractor(CommandShell& sh, CommandIo& io, const std::string& dosPath, std::string_view tail);

@@ -486,6 +486,18 @@ void FileTable::CloseAll() {
 
 // ---------------------------------------------------------------- data
 
+namespace {
+// Data lies below the marker bytes: a record number or position beyond them
+// is a bad number, not an offset that wraps or meets the sharing state.
+bool RecordInRange(std::int64_t record, int recordLength) {
+  return record >= 0 && record <= kWholeFile / std::max(recordLength, 1);
+}
+bool PositionInRange(std::int64_t position) { return position >= 0 && position <= kWholeFile; }
+// Reads up to this size take their room at once; larger ones look at the
+// file's length first.
+constexpr std::size_t kLargeRead = std::size_t{1} << 20;
+}  // namespace
+
 DosError FileTable::CheckRange(const OpenFile& f, std::int64_t start, std::int64_t length) const {
   if (f.exclusive || length <= 0 || f.fd < 0) return DosError::None;
   if (f.lockCount && CountOf(f.lockCount) == 0) return DosError::None;  // nobody holds a record lock
@@ -569,10 +581,10 @@ DosError FileTable::Get(int number, std::int64_t record) {
   OpenFile* f = Find(number);
   if (!f) return DosError::BadFileNameOrNumber;
   if (f->spec.mode != FileMode::Random) return DosError::BadFileMode;
-  if (record < 0) return DosError::BadFileNameOrNumber;
+  if (record == 0) record = f->lastRecord + 1;
+  if (record < 1 || !RecordInRange(record, f->spec.recordLength)) return DosError::BadFileNameOrNumber;
   if (!f->canRead) return DosError::PathFileAccess;
   const auto len = static_cast<std::size_t>(f->spec.recordLength);
-  if (record == 0) record = f->lastRecord + 1;
   // Read into the bound buffer itself (no copy on the way).
   std::string& b = *f->buffer;
   if (b.size() != len) b.resize(len, ' ');
@@ -593,10 +605,10 @@ DosError FileTable::Put(int number, std::int64_t record) {
   OpenFile* f = Find(number);
   if (!f) return DosError::BadFileNameOrNumber;
   if (f->spec.mode != FileMode::Random) return DosError::BadFileMode;
-  if (record < 0) return DosError::BadFileNameOrNumber;
+  if (record == 0) record = f->lastRecord + 1;
+  if (record < 1 || !RecordInRange(record, f->spec.recordLength)) return DosError::BadFileNameOrNumber;
   if (!f->canWrite) return f->writeRefused;
   const auto len = static_cast<std::size_t>(f->spec.recordLength);
-  if (record == 0) record = f->lastRecord + 1;
   const std::string& b = *f->buffer;
   DosError e = DosError::None;
   if (b.size() == len) {
@@ -618,13 +630,21 @@ DosError FileTable::ReadBytes(int number, std::int64_t position, std::string& ou
   OpenFile* f = Find(number);
   if (!f) return DosError::BadFileNameOrNumber;
   if (f->spec.mode != FileMode::Binary) return DosError::BadFileMode;
-  if (position < 0) return DosError::BadFileNameOrNumber;
+  if (!PositionInRange(position)) return DosError::BadFileNameOrNumber;
   if (!f->canRead) return DosError::PathFileAccess;
   if (position > 0) f->position = position - 1;
-  out.assign(count, '\0');
+  // A count from damaged data may be far beyond the file: room is made
+  // only for the bytes the file still holds.
+  std::size_t want = f->device == DosDevice::None ? count : 0;
+  if (want > kLargeRead) {
+    struct stat st {};
+    if (Retry([&] { return sys_->Fstat(f->fd, &st); }) != 0) return DosErrorFromErrno(errno);
+    want = static_cast<std::size_t>(std::clamp<std::int64_t>(st.st_size - f->position, 0, static_cast<std::int64_t>(want)));
+  }
+  out.assign(want, '\0');
   std::size_t got = 0;
-  if (f->device == DosDevice::None)
-    if (const DosError e = ReadAt(*f, f->position, out.data(), count, got); e != DosError::None) return e;
+  if (want > 0)
+    if (const DosError e = ReadAt(*f, f->position, out.data(), want, got); e != DosError::None) return e;
   out.resize(got);
   f->pastEnd = got < count;
   f->position += static_cast<std::int64_t>(got);
@@ -635,7 +655,7 @@ DosError FileTable::WriteBytes(int number, std::int64_t position, const std::str
   OpenFile* f = Find(number);
   if (!f) return DosError::BadFileNameOrNumber;
   if (f->spec.mode != FileMode::Binary) return DosError::BadFileMode;
-  if (position < 0) return DosError::BadFileNameOrNumber;
+  if (!PositionInRange(position)) return DosError::BadFileNameOrNumber;
   if (!f->canWrite) return f->writeRefused;
   if (position > 0) f->position = position - 1;
   const DosError e = f->device != DosDevice::None ? SinkWrite(*f, data.data(), data.size())
@@ -740,7 +760,8 @@ bool FileTable::Eof(int number) const {
 DosError FileTable::Seek(int number, std::int64_t where) {
   OpenFile* f = Find(number);
   if (!f) return DosError::BadFileNameOrNumber;
-  if (where < 1) return DosError::BadFileNameOrNumber;
+  if (where < 1 || !(f->spec.mode == FileMode::Random ? RecordInRange(where, f->spec.recordLength) : PositionInRange(where)))
+    return DosError::BadFileNameOrNumber;
   f->pastEnd = false;
   if (f->spec.mode == FileMode::Random) {
     f->lastRecord = where - 1;

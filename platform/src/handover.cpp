@@ -240,6 +240,13 @@ void ExecProgram(const std::string& hostPath, const std::string& name, int hando
   if (error) *error = std::strerror(err);
 }
 
+void ReclaimHandedOverFiles(const std::vector<FileHandover>& files) {
+  for (const auto& f : files) {
+    const int flags = ::fcntl(f.fd, F_GETFD);
+    if (flags >= 0) ::fcntl(f.fd, F_SETFD, flags | FD_CLOEXEC);
+  }
+}
+
 std::string ExecutableDir() {
   char buf[4096];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);

@@ -531,6 +531,66 @@ TEST(CommandInterpreter, StandInArgumentsKeepQuotesTogetherAndTranslateQuotedPat
   EXPECT_EQ(m.Row(2), "/A zoom=100=OpenActions /PF" + m.Host("c/KEVUL/STAMPE.PDF"));
 }
 
+TEST(CommandInterpreter, StandInArgumentsNeverNameHostFilesBeyondTheDrives) {
+  Machine m("[commands]\nSHOW = echo\n");
+  m.Write("c/KEVUL/DOC.RTF", "{\\rtf}");
+  ASSERT_EQ(m.Run("CD \\KEVUL"), 0);
+  const struct {
+    const char* word;
+    std::string expected;
+  } cases[] = {
+      {"../../SECRET.DAT", m.Host("c/SECRET.DAT")},     // ".." stops at the root
+      {"..\\..\\SECRET.DAT", m.Host("c/SECRET.DAT")},
+      {"../DOC.RTF", m.Host("c/DOC.RTF")},
+      {"./DOC.RTF", m.Host("c/KEVUL/DOC.RTF")},
+      {"../NOPE/X", "..\\NOPE\\X"},                 // no such folder: one word, no host path
+      {"..\\NOPE\\X", "..\\NOPE\\X"},
+      {"/P", "/P"},
+      {"zoom=100", "zoom=100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    ASSERT_EQ(m.Run(std::string("SHOW ") + c.word + " >OUT.TXT"), 0);
+    EXPECT_EQ(m.Read("c/KEVUL/OUT.TXT"), c.expected + "\r\n");
+  }
+}
+
+// Runs a test body with the process in a folder of its own (outside every
+// drive), and back in the old one afterwards.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& folder) : old_(fs::current_path()) { fs::current_path(folder); }
+  ~InFolder() { fs::current_path(old_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  fs::path old_;
+};
+
+TEST(CommandInterpreter, HostProgramsNeverRunOutsideTheDosCurrentFolder) {
+  // The current folder vanished under the program, or the current drive
+  // lost its diskette: a host program is refused, not run in the suite's own
+  // folder.
+  Machine m("[commands]\nTOUCHIT = touch CREATED.TXT\n");
+  fs::create_directories(m.Host("outside"));
+  const InFolder here(m.Host("outside"));
+  ASSERT_EQ(m.Run("MD \\WORK"), 0);
+  ASSERT_EQ(m.Run("CD \\WORK"), 0);
+  fs::remove(m.Host("c/WORK"));
+  EXPECT_EQ(m.Run("TOUCHIT"), 1);
+  EXPECT_EQ(m.Row(1), "Invalid directory");
+  if (HostProgramAvailable("arj")) {
+    EXPECT_EQ(m.Run("ARJ A C:\\PACK C:\\*.*"), 1);
+    EXPECT_EQ(m.Row(2), "Invalid directory");
+  }
+  ASSERT_EQ(m.Run("A:"), 0);
+  fs::remove(m.Host("a"));
+  EXPECT_EQ(m.Run("TOUCHIT"), 1);
+  EXPECT_NE(m.Row(3).find("Not ready reading drive A"), std::string::npos) << m.Row(3);
+  EXPECT_TRUE(fs::is_empty(m.Host("outside")));
+}
+
 TEST(CommandInterpreter, ADesktopStandInIsStartedWithoutWaiting) {
   Machine m("[commands]\nWINWORD = true\nWINWORD.wait = no\nBROKEN = /nonexistent/program\nBROKEN.wait = no\n");
   EXPECT_EQ(m.Run("WINWORD /q C:\\STAMPE.DOC"), 0);
@@ -653,6 +713,21 @@ TEST_F(Archiver, AnArchiveWhoseNamesClimbOutOfTheFolderIsNotExtracted) {
       << m.Read("c/OUT/ARJMSG");
   EXPECT_FALSE(m.Exists("c/F.DAT"));
   EXPECT_FALSE(m.Exists("F.DAT"));
+}
+
+TEST_F(Archiver, FilesToAddAreNamedInsideTheDrive) {
+  // A name that climbs above the root stays at the root, as every DOS path
+  // does: the file beside the drive's folder is never taken into the archive.
+  Machine m;
+  m.Write("SECRET.DAT", "beside the drive");
+  for (const char* name : {"..\\SECRET.DAT", "../SECRET.DAT", "..\\..\\SECRET.DAT", "\\..\\SECR*.DAT"}) {
+    SCOPED_TRACE(name);
+    m.Run(std::string("ARJ A PACK ") + name + " >ARJMSG");
+    const std::string answer = m.Read("c/ARJMSG");
+    EXPECT_NE(answer.find("Can't find"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("Adding"), std::string::npos) << answer;
+    EXPECT_FALSE(m.Exists("c/PACK.ARJ"));
+  }
 }
 
 }  // namespace

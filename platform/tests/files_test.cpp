@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -94,6 +95,57 @@ TEST(Files, BinaryBytesAndNumbers) {
       ASSERT_EQ(fx.files.Open(n, "NUL", OpenSpec{FileMode::Output}), DosError::None);
     }
   EXPECT_EQ(fx.files.FreeNumber(), 0);
+}
+
+// Record numbers and positions from damaged data: a bad number, never an
+// offset that overflows, and the file as it was.
+TEST(Files, RecordNumbersAndPositionsBeyondAnyFileAreBadNumbers) {
+  constexpr std::int64_t kHuge = INT64_MAX;
+  struct Case {
+    const char* what;
+    std::function<DosError(FileTable&)> op;
+  };
+  const Case cases[] = {
+      {"GET of a huge record", [](FileTable& t) { return t.Get(1, kHuge); }},
+      {"PUT of a huge record", [](FileTable& t) { return t.Put(1, kHuge); }},
+      {"PUT just past the largest record", [](FileTable& t) { return t.Put(1, (std::int64_t{1} << 62) / 80 + 1); }},
+      {"SEEK of a random file", [](FileTable& t) { return t.Seek(1, kHuge); }},
+      {"binary read", [](FileTable& t) { std::string s; return t.ReadBytes(2, kHuge, s, 1); }},
+      {"binary write", [](FileTable& t) { return t.WriteBytes(2, kHuge, "x"); }},
+      {"SEEK of a binary file", [](FileTable& t) { return t.Seek(2, kHuge); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DosFixture fx;
+    fx.WriteC("KEVULARC", Rec('A'));
+    fx.WriteC("KEVULCOM.USE", "bytes");
+    ASSERT_EQ(fx.files.Open(1, "KEVULARC", kRandom80), DosError::None);
+    ASSERT_EQ(fx.files.Open(2, "KEVULCOM.USE", OpenSpec{FileMode::Binary, Access::Default, Share::DenyNone, 1}),
+              DosError::None);
+    EXPECT_EQ(c.op(fx.files), DosError::BadFileNameOrNumber);
+    // What follows works as before.
+    EXPECT_EQ(fx.files.Get(1), DosError::None);
+    EXPECT_EQ(*fx.files.RecordBuffer(1), Rec('A'));
+    fx.files.CloseAll();
+    EXPECT_EQ(fx.ReadC("KEVULARC"), Rec('A'));
+    EXPECT_EQ(fx.ReadC("KEVULCOM.USE"), "bytes");
+  }
+}
+
+TEST(Files, AHugeByteCountReadsWhatTheFileHolds) {
+  DosFixture fx;
+  fx.WriteC("KEVULCOM.USE", "bytes");
+  ASSERT_EQ(fx.files.Open(2, "KEVULCOM.USE", OpenSpec{FileMode::Binary, Access::Default, Share::DenyNone, 1}),
+            DosError::None);
+  for (const std::size_t count : {std::size_t{1} << 21, std::size_t{1} << 40, SIZE_MAX / 2}) {
+    SCOPED_TRACE(count);
+    std::string got;
+    ASSERT_EQ(fx.files.ReadBytes(2, 2, got, count), DosError::None);
+    EXPECT_EQ(got, "ytes");
+    EXPECT_TRUE(fx.files.Eof(2));
+    ASSERT_EQ(fx.files.ReadBytes(2, 9, got, count), DosError::None);  // past the end
+    EXPECT_EQ(got, "");
+  }
 }
 
 // The failures a program meets, each as its DOS number.

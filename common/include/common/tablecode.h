@@ -31,7 +31,7 @@ struct TableCodeAnswer {
   std::string value1, value2, value3;  // four characters each, empty when none
   std::string heading;                 // heading the entry stands under; empty when the table is not there
   std::string description;             // or kNoSuchCode, or kSubTableFirst + the last main heading
-  bool retried = false;                // the code was not there and the table's default line was sought
+  bool retried = false;                // the description began "*C" (the code was not there): the default line was sought
 };
 
 // Step before the search: forgets the sub-table letter when the table's

@@ -65,6 +65,10 @@ std::optional<Handover> TakeHandoverFromEnvironment(std::string* error);
 // failure, with errno's text in error.
 void ExecProgram(const std::string& hostPath, const std::string& name, int handoverFd, std::string* error);
 
+// After a failed exec: the handed-over descriptors are close-on-exec again,
+// so no program started later inherits them.
+void ReclaimHandedOverFiles(const std::vector<FileHandover>& files);
+
 // Folder of the running executable.
 std::string ExecutableDir();
 
