@@ -121,7 +121,7 @@ void ApplyPrefix(Library& lib) {
 std::string ShowState(Library& lib, bool alignment) {
   SharedBlock& s = lib.shared;
   EditorBlock& e = lib.editor;
-  const PrinterDriverState& d = lib.printer;
+  PrinterDriverState& d = lib.printer;
   const int state = s.StatusCode;
   auto compose = [&](std::string_view title) {
     std::string text;
@@ -145,6 +145,10 @@ std::string ShowState(Library& lib, bool alignment) {
     return text;
   };
   std::string text = compose(d.title);
+  if (state == printstate::kNotReady && !d.exportState.message.empty()) {
+    text = d.exportState.message;
+    lib.printer.exportState.message.clear();
+  }
   if ((state == printstate::kReady || state == printstate::kPrinting) && !s.MessageText.empty()) text = s.MessageText;
   const int column = s.MessageRow == 0 ? 33 : s.MessageRow == -1 ? 31 : s.MessageColumn;
   if (static_cast<int>(text.size()) > 81 - column && s.MessageText.empty()) text = compose({});
@@ -211,6 +215,11 @@ DosError Output(Library& lib) {
   if (d.plainText) PlainTextLine(lib, t);
   if (d.spool) {
     if (const int e = SpoolLine(lib, t); e != 0) return static_cast<DosError>(e);
+  }
+  if (d.exportOn) {
+    if (const int e = ExportLine(lib, t); e != 0) return static_cast<DosError>(e);
+    // No layout: reported as "not ready", and the line printed without it.
+    if (!d.exportState.message.empty()) return DosError::DeviceIO;
   }
   std::string out = t;
   if (const std::size_t blank = out.find(static_cast<char>(255)); blank != std::string::npos) out[blank] = ' ';

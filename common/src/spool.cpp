@@ -35,11 +35,6 @@ constexpr std::size_t kFolderColumn = 87, kFolderWidth = 73;  // ParameterRecord
 
 std::string Fixed(double value, std::int16_t code) { return FixedWidthNumber(value, code); }
 
-std::string RightTrimmed(std::string_view s) {
-  const std::size_t end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
-}
-
 int Err(DosError e) { return static_cast<int>(e); }
 
 // Reads and, when the page is still below the limit, rewrites the header
@@ -181,7 +176,7 @@ void DeliverPrintFile(Library& lib) {
     s.ParameterRecord.resize(kFolderColumn + kFolderWidth - 1, ' ');
 
   // 1. The folder and, after it, the name of the file being written.
-  std::string folder = RightTrimmed(std::string_view(s.ParameterRecord).substr(kFolderColumn - 1, kFolderWidth));
+  std::string folder(text::TrimRight(std::string_view(s.ParameterRecord).substr(kFolderColumn - 1, kFolderWidth)));
   if (folder.empty()) {
     std::vector<DirEntry> found;
     if (files.FindFiles("*.UNI", 0, found) == DosError::None && !found.empty()) {
@@ -189,7 +184,7 @@ void DeliverPrintFile(Library& lib) {
       if (n != 0 && files.Open(n, found.front().name, OpenSpec{FileMode::Input, Access::Read, Share::DenyNone}) ==
                         DosError::None) {
         std::string first;
-        if (files.LineInput(n, first) == DosError::None) folder = RightTrimmed(first);
+        if (files.LineInput(n, first) == DosError::None) folder = std::string(text::TrimRight(first));
         files.Close(n);
       }
     }

@@ -19,11 +19,16 @@
 //   SpoolLine      writes a print into numbered spool files of at most 500
 //                  or 200 pages, with a header record and a marker line at
 //                  every page break;
-//   DeliverPrintFile moves a finished spool file into the delivery folder.
+//   DeliverPrintFile moves a finished spool file into the delivery folder;
+//   ExportLine     turns the lines of a form into rows of a table for a
+//                  spreadsheet program.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kevul {
 
@@ -80,6 +85,34 @@ struct SpoolState {
   bool jobValuesTaken = false;  // L and the page taken in this job
 };
 
+// A field of an export pattern: where it lies in the print line and in the
+// output template.
+struct ExportField {
+  char picture = ' ';
+  int lineStart = 0, lineLength = 0;          // from 0, in the matched text
+  int templateStart = -1, templateLength = 0;  // filled in the output step
+  char fillMode = 0;
+};
+
+// The export back-end's state for the run of the program: its layout is
+// loaded at its first call and kept for the run.
+struct ExportState {
+  bool loaded = false;
+  bool off = false;            // no layout, or layout code "00"
+  bool tabMode = false;
+  bool dashReplacement = true;
+  bool showMode = false;
+  char dashChar = '-', underscoreChar = '-';  // "-": no replacement
+  std::array<std::pair<int, int>, 3> cuts{};  // column, count
+  std::vector<std::string> lines;  // pattern and template pairs, then the column line
+  std::string columnLine;          // prepared
+  std::vector<int> separators;     // positions from 1
+  char separator = ';';
+  std::string numericColumns;      // "A,C," ...
+  std::string outputName, workName;
+  std::string message;             // shown once by the driver as its state 102
+};
+
 // The driver's state for the run of the program.
 struct PrinterDriverState {
   int port = 0;              // 0: the DOS printer device
@@ -96,6 +129,7 @@ struct PrinterDriverState {
   PclState pclState;
   PlainTextState plainState;
   SpoolState spoolState;
+  ExportState exportState;
 };
 
 // Prints PrintText or carries out PrintCommand (which it sets back to 0,
@@ -121,6 +155,15 @@ void PlainTextLine(Library& lib, std::string& line);
 // Channel 10 is left open for appending. File errors go back as the error
 // number (0 when none), which PrintLine takes as "not ready".
 int SpoolLine(Library& lib, std::string& line);
+// Turns the lines of a form's print into table rows for a spreadsheet after
+// the layout file KEDROEXC, and at the job end (the end record, four
+// characters 135) rewrites the output file with column separators. In:
+// FieldDisplay (columns 1-2 the layout code, "1" first = tab mode; the output
+// name from column 5), FieldAuxText (form name), MessageRow, MessageColumn.
+// Out: FieldDisplay column 1, FieldMask and StatusCode 102 when there is no
+// layout, SpoolPath = the numeric-column list at the job end. File errors go
+// back as the error number (0 when none).
+int ExportLine(Library& lib, std::string& line);
 // In: ParameterRecord columns 87-159 (delivery folder and the name of the
 // file being written), FieldText (the file now being written, empty at the
 // job end), ProgramArgument, LastMessageCode. Out: ParameterRecord column 1
