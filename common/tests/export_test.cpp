@@ -15,10 +15,10 @@ using testsupport::HeadlessLibrary;
 // A header line of KEDROEXC: form name, layout code, show mode, the
 // replacements of dashes and underscores, the cut pairs in columns 64-75.
 std::string LayoutHeader(std::string_view form, std::string_view code, char dash = '-', char underscore = '-',
-                         std::string_view cuts = "000000000000") {
+                         std::string_view cuts = "000000000000", char show = ' ') {
   std::string h = "@" + std::string(form);
   h.resize(9, ' ');
-  h += " " + std::string(code) + " " + dash + underscore;
+  h += " " + std::string(code) + show + dash + underscore;
   h.resize(63, ' ');
   h += cuts;
   return h;
@@ -147,6 +147,21 @@ TEST(ExportLine, TabModeAndTheOutputName) {
   f.h.p().files.Close(10);
   // Tab mode: the numeric mark stays as it is, "|" becomes TAB.
   EXPECT_EQ(f.h.folder.Read("LISTA.CSV"), "AA\tB 0\r\nab\tcd \r\n");
+}
+
+TEST(ExportLine, ShowModeShowsEachConvertedLineAndEscInterrupts) {
+  Exporting f(LayoutHeader("MOD1", "01", '-', '-', "000000000000", 't') + "\r\n" + ColumnLine() + "\r\n");
+  f.h.Type("{Wait 1}x{Wait 1}{Esc}");
+  EXPECT_EQ(f.Export("\r\nprima riga\r\n"), "\r\nprima riga\r\n");
+  EXPECT_EQ(f.h.Text(1, 33, 10), "prima riga");
+  EXPECT_EQ(f.h.Attr(1, 33), 14);
+  EXPECT_EQ(f.Export("   "), "   ");  // a blank text is not shown
+  f.h.shared.StatusCode = 0;
+  f.Export("seconda");
+  EXPECT_EQ(f.h.shared.StatusCode, printstate::kInterrupted);
+  // Show mode is over: no more waits.
+  f.Export("terza");
+  EXPECT_EQ(f.h.Text(1, 33, 7), "seconda");
 }
 
 TEST(PrintLine, ExportWithoutLayoutIsReportedAndTheLinePrintedOnce) {

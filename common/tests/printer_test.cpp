@@ -85,6 +85,43 @@ TEST(PrintLine, OnTheDosPrinterThePromptNamesNoPortAndATitleEndingInADigitGetsAB
   EXPECT_EQ(p.Printed(), "a");
 }
 
+TEST(PrintLine, JobStartKeepsAStateOf100OrMoreWhenThePrinterIsReady) {
+  Printers p;
+  p.e.FieldAuxText = "Lista";
+  p.Print(1);
+  p.s.StatusCode = printstate::kPrinting;
+  p.Print(printcmd::kJobStart, "a");
+  EXPECT_EQ(p.s.StatusCode, printstate::kPrinting);
+  EXPECT_EQ(p.e.FieldMask, "Lista Stampa in corso...");
+  EXPECT_EQ(p.Printed(), "a");
+}
+
+TEST(PrintLine, SpoolOnStartsAJobWithoutAskingUnlessItEnds) {
+  Printers p;
+  p.Print(1);
+  p.Print(-107);
+  p.s.StatusCode = 0;
+  p.e.PrintText.clear();
+  p.s.PrintCommand = printcmd::kJobStart;
+  PrintLine(*p.h.lib);
+  EXPECT_EQ(p.s.StatusCode, printstate::kPrinting);
+  EXPECT_EQ(p.s.LastMessageCode, printstate::kPrinting);
+}
+
+TEST(PrintLine, TheMessageLosesItsTitleWhenItDoesNotFitAfterTheMessageColumn) {
+  Printers p;
+  p.e.FieldAuxText = std::string(20, 'T');
+  p.s.MessageRow = 3;
+  p.s.MessageColumn = 50;
+  p.Print(1);
+  p.Print(printcmd::kPrinting, "x");
+  EXPECT_EQ(p.e.FieldMask, "Stampa in corso...");
+  EXPECT_EQ(p.h.Text(3, 50, 18), "Stampa in corso...");
+  p.s.MessageColumn = 40;
+  p.Print(printcmd::kPrinting, "y");
+  EXPECT_EQ(p.e.FieldMask, std::string(20, 'T') + " Stampa in corso...");
+}
+
 TEST(PrintLine, EscAtThePromptInterrupts) {
   Printers p("{Wait 1}{Esc}");
   p.e.FieldAuxText = "Lista";

@@ -85,6 +85,16 @@ TEST(SpoolLine, LineEndsAndControlCodes) {
   EXPECT_EQ(out, std::string(65, '\n') + "@T #000002_066\n");
 }
 
+TEST(SpoolLine, ProgressShowsTheFileAndThePage) {
+  Spooling f;
+  f.e.EditOption = 1;
+  f.StartJob("    1", "066");
+  f.e.EditOption = 0;
+  f.Spool("a\x0c");
+  EXPECT_EQ(f.h.Text(6, 64, 15), "PARS001.001 002");
+  EXPECT_EQ(f.h.Attr(6, 64), 0x70);
+}
+
 TEST(SpoolLine, EndMarkIsDroppedAtTheJobEnd) {
   Spooling f;
   f.StartJob("    1", "066");
