@@ -156,6 +156,8 @@ std::string ShowState(Library& lib, bool alignment) {
   if (state == printstate::kJobEnd) {
     e.PrintText += kEndMark;
     if (d.exportOn) e.PrintText.insert(0, 4, static_cast<char>(135));
+    // A job end printed again keeps its end mark and end record.
+    d.lastLine = e.PrintText;
   }
   e.FieldMask = text;
   s.MessageText = text;
@@ -311,6 +313,8 @@ void PrintLine(Library& lib) {
       if (!fileFilter) {
         if (e.PrintText.empty()) return;
         ApplyPrefix(lib);
+        // Printed again after a failure with its prefix and form feeds.
+        d.lastLine = e.PrintText;
         d.title.clear();
         SetPrinting(s);
       }

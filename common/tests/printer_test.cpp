@@ -306,6 +306,18 @@ TEST(PrintLine, AlignmentPromptDefault) {
   EXPECT_EQ(p.e.FieldMask, " Tasto Z per centrare la casella, Invio=stampa  ");
 }
 
+TEST(PrintLine, ALineThatFailsKeepsItsPrefixForTheNextTry) {
+  Printers p("{Wait 1}{Enter}{Wait 5}{Esc}");
+  p.Print(1);
+  p.Print(printcmd::kAlignment, "X@@P");
+  ASSERT_EQ(p.s.PrintCommand, printcmd::kPrefix);
+  p.h.p().dos.SetPrinterReady(DosDevice::Lpt1, false);
+  p.Print(printcmd::kPrefix, "riga");
+  EXPECT_EQ(p.s.StatusCode, printstate::kNotReady);
+  EXPECT_EQ(p.e.PrintText, "\x1b" "3$\x1b" "2\x0criga");
+  EXPECT_EQ(p.Printed(), "");
+}
+
 TEST(PrintLine, PrefixFormFeedsAndTheHashThatDropsThem) {
   struct Case {
     std::string alignment, line, printed;
