@@ -54,14 +54,14 @@ void DeleteIfFree(Library& lib, const std::string& name) {
 
 }  // namespace
 
-bool PauseOrKey(Library& lib, double seconds) {
+std::string PauseForKey(Library& lib, double seconds) {
   Clock& clock = lib.platform.clock();
   Keyboard& keys = lib.platform.keyboard();
-  if (!(seconds > 0)) return false;
+  if (!(seconds > 0)) return {};
   seconds = std::min(seconds, 86400.0);
   double last = clock.Timer(), waited = 0;
   while (waited < seconds) {
-    if (!keys.Poll().empty()) return true;
+    if (std::string key = keys.Poll(); !key.empty()) return key;
     lib.platform.Present();
     clock.Idle();
     const double now = clock.Timer();
@@ -70,8 +70,10 @@ bool PauseOrKey(Library& lib, double seconds) {
     waited += step;
     last = now;
   }
-  return false;
+  return {};
 }
+
+bool PauseOrKey(Library& lib, double seconds) { return !PauseForKey(lib, seconds).empty(); }
 
 // ---------------------------------------------------------------- OpenWithRetry
 

@@ -377,4 +377,10 @@ void DosWorld::SetPrinter(DosDevice device, PrinterConfig config) {
   if (i >= 0) printers_[i] = std::move(config);
 }
 
+void DosWorld::SetPrinterReady(DosDevice device, bool ready) {
+  if (device == DosDevice::Prn) device = prn_;
+  const int i = PrinterIndex(device);
+  if (i >= 0 && printers_[i]) printers_[i]->ready = ready;
+}
+
 }  // namespace kevul

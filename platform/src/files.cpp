@@ -419,6 +419,21 @@ DosError FileTable::OpenDevice(OpenFile& f, DosDevice device, const OpenSpec& sp
   return DosError::DeviceUnavailable;
 }
 
+DosError FileTable::PrinterStatus(DosDevice device) const {
+  switch (device) {
+    case DosDevice::Lpt1:
+    case DosDevice::Lpt2:
+    case DosDevice::Lpt3:
+    case DosDevice::Prn:
+      break;
+    default:
+      return DosError::DeviceUnavailable;
+  }
+  const PrinterConfig* pc = world_ ? world_->Printer(device) : nullptr;
+  if (!pc) return DosError::DeviceUnavailable;
+  return pc->ready ? DosError::None : DosError::DeviceIO;
+}
+
 // ---------------------------------------------------------------- closing
 
 DosError FileTable::CloseFile(OpenFile& f) {
@@ -534,7 +549,9 @@ DosError FileTable::SinkWrite(OpenFile& f, const char* data, std::size_t n) {
     if (console_) console_(std::string_view(data, n));
     return DosError::None;
   }
-  if (!f.sinkReady) return DosError::DeviceIO;
+  // A printer may go off line while a handle is open on it.
+  const PrinterConfig* pc = world_ ? world_->Printer(f.device) : nullptr;
+  if (pc ? !pc->ready : !f.sinkReady) return DosError::DeviceIO;
   std::size_t done = 0;
   while (done < n) {
     const ssize_t r = Retry([&] {

@@ -291,6 +291,36 @@ TEST(Files, DeleteRenameReplaceCopyAndFolders) {
   EXPECT_EQ(list.size(), 2u);  // B.TMP and KEEP.DAT: no temporary file is left
 }
 
+TEST(Files, PrinterStatusAndPrintersGoingOffLine) {
+  DosFixture fx("[printers]\nLPT1 = file spool.prn\nLPT3 = file lpt3.prn\nLPT3.ready = no\nPRN = LPT3\n");
+  struct Case {
+    DosDevice device;
+    DosError status;
+  };
+  const std::vector<Case> cases = {{DosDevice::Lpt1, DosError::None},
+                                   {DosDevice::Lpt2, DosError::DeviceUnavailable},
+                                   {DosDevice::Lpt3, DosError::DeviceIO},
+                                   {DosDevice::Prn, DosError::DeviceIO},
+                                   {DosDevice::Con, DosError::DeviceUnavailable},
+                                   {DosDevice::None, DosError::DeviceUnavailable}};
+  for (const auto& c : cases) EXPECT_EQ(fx.files.PrinterStatus(c.device), c.status) << static_cast<int>(c.device);
+  EXPECT_EQ(fx.dir.Read("spool.prn"), "");
+  // A handle open on a printer sees it go off line and come back.
+  ASSERT_EQ(fx.files.Open(1, "LPT1:", OpenSpec{FileMode::Output}), DosError::None);
+  fx.world.SetPrinterReady(DosDevice::Lpt1, false);
+  EXPECT_EQ(fx.files.PrinterStatus(DosDevice::Lpt1), DosError::DeviceIO);
+  EXPECT_EQ(fx.files.WriteText(1, "a"), DosError::DeviceIO);
+  fx.world.SetPrinterReady(DosDevice::Lpt1, true);
+  EXPECT_EQ(fx.files.WriteText(1, "b"), DosError::None);
+  fx.files.Close(1);
+  EXPECT_EQ(fx.dir.Read("spool.prn"), "b");
+  // PRN follows its alias; a printer not set up stays so.
+  fx.world.SetPrinterReady(DosDevice::Prn, true);
+  EXPECT_EQ(fx.files.PrinterStatus(DosDevice::Lpt3), DosError::None);
+  fx.world.SetPrinterReady(DosDevice::Lpt2, true);
+  EXPECT_EQ(fx.files.PrinterStatus(DosDevice::Lpt2), DosError::DeviceUnavailable);
+}
+
 TEST(Files, DevicesNeverBecomeFiles) {
   DosFixture fx("[printers]\nLPT1 = file spool.prn\nLPT2 = command tee \"@DIR@/out 2.prn\"\nLPT3 = file lpt3.prn\n"
                 "LPT3.ready = no\nPRN = LPT1\n");

@@ -57,5 +57,7 @@ void DrawFileErrorBox(Library& lib, std::string_view name, int error);
 // A pause of the library: ends after the seconds, or earlier when a key is
 // pressed (the key is taken). True when a key ended it.
 bool PauseOrKey(Library& lib, double seconds);
+// The same pause; returns the key that ended it ("" when the time ran out).
+std::string PauseForKey(Library& lib, double seconds);
 
 }  // namespace kevul

@@ -19,6 +19,7 @@
 #include "common/fileopen.h"
 #include "common/input.h"
 #include "common/message.h"
+#include "common/printer.h"
 #include "common/regions.h"
 #include "common/viewline.h"
 #include "platform/platform.h"
@@ -40,6 +41,7 @@ struct Library {
   FileOpenState fileOpen;
   FileCopyState fileCopy;
   LineReaderState lineReader;
+  PrinterDriverState printer;
 };
 
 }  // namespace kevul

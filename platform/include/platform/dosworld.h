@@ -124,6 +124,9 @@ class DosWorld {
   // A printer device's sink (PRN follows its alias); null when not set.
   const PrinterConfig* Printer(DosDevice device) const;
   void SetPrinter(DosDevice device, PrinterConfig config);
+  // The printer goes on or off line (PRN follows its alias); a handle open
+  // on it sees the change at its next write. No effect on a printer not set.
+  void SetPrinterReady(DosDevice device, bool ready);
 
  private:
   static int Index(char letter);

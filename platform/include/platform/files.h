@@ -203,6 +203,13 @@ class FileTable {
   // file beside the target that replaces it only when complete; a held or
   // read-only target is refused and left as it was.
   DosError Copy(std::string_view from, std::string_view to);
+  // The printer status of the BIOS (interrupt 17h, function 02h), which
+  // also answers the DOS printer output service (interrupt 21h, function
+  // 05h) for its test write of a NUL: None when the printer device (PRN
+  // follows its alias) is set up and on line, DeviceIO (57) when it is off
+  // line, DeviceUnavailable (68) when no printer is set up for it. Nothing
+  // is written to the printer.
+  DosError PrinterStatus(DosDevice device) const;
   DosError MkDir(std::string_view path);
   DosError RmDir(std::string_view path);
   DosError ChDir(std::string_view path);

@@ -1,0 +1,174 @@
+// The printer driver and its output back-ends.
+//
+// PrintLine is the one channel through which the programs print. It runs a
+// small protocol over the register PrintCommand (see printcmd below): choose
+// the printer port, start a job with the operator prompt, print an
+// alignment box until the operator confirms it, switch the back-ends on and
+// off, and report the printer's state in StatusCode (100 to 104) with its
+// message on the message line. The line in PrintText carries its own line
+// ends and the dot-matrix control characters; the back-ends that are on
+// treat it in the order PCL, plain text, spool, export, and it is then
+// written without an added line end to channel 10 (once a port has been
+// given) or to the DOS printer.
+//
+// The back-ends also work alone:
+//   ToPclLine      rewrites a dot-matrix line for a PCL 5 laser printer,
+//                  wrapping the job in PJL;
+//   PlainTextLine  turns a line into plain text for a file (page breaks,
+//                  line ends, control codes removed);
+//   SpoolLine      writes a print into numbered spool files of at most 500
+//                  or 200 pages, with a header record and a marker line at
+//                  every page break;
+//   DeliverPrintFile moves a finished spool file into the delivery folder;
+//   ExportLine     turns the lines of a form into rows of a table for a
+//                  spreadsheet program.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kevul {
+
+struct Library;
+
+// Printer states in StatusCode.
+namespace printstate {
+inline constexpr int kReady = 100;        // operator asked and confirmed
+inline constexpr int kPrinting = 101;     // file back-ends, or after a wait
+inline constexpr int kNotReady = 102;     // printer not ready / file not accessible
+inline constexpr int kInterrupted = 103;  // Esc or F5
+inline constexpr int kJobEnd = 104;       // set by the caller to end the job
+}  // namespace printstate
+
+// Commands in PrintCommand (1-9 a port that the driver opens, 10 and up a
+// port on a channel 10 the caller opened itself: the port is the value MOD
+// 100). The -1xx forms switch and return without printing.
+namespace printcmd {
+inline constexpr int kPrint = 0;
+inline constexpr int kJobStart = -1;
+inline constexpr int kAlignment = -2;
+inline constexpr int kPrefix = -3;
+inline constexpr int kAllOff = -4;
+inline constexpr int kPcl = -5;
+inline constexpr int kPlainText = -6;  // also -8 and -11
+inline constexpr int kSpool = -7;
+inline constexpr int kExport = -9;     // plain text and export
+inline constexpr int kNothing = -10;
+inline constexpr int kPrinting = -12;
+inline constexpr int kReturnOnly = -100;  // added to a switch: no printing
+}  // namespace printcmd
+
+// The PCL filter's state for the run of the program.
+struct PclState {
+  bool tableBuilt = false;
+  bool boldCondensed = false;  // condensed print takes the bold condensed font
+};
+
+// Modes of the plain-text filter, set by marker records.
+struct PlainTextState {
+  int mode = 0;  // 0 none; 27 no page-break conversion; 28 form feeds kept
+                 // and blanks before line ends trimmed; 29, 30 form feeds kept
+};
+
+// The spool back-end's state for the run of the program.
+struct SpoolState {
+  std::string fileName;      // empty: none yet
+  int lineCount = 0;         // lines of the current page
+  int linesPerPage = 0;      // L
+  int page = 0;
+  int pageLimit = 0;         // 0: not yet taken in this run
+  std::string linesText;     // the lines-per-page text of the header
+  bool progress = false;
+  bool jobValuesTaken = false;  // L and the page taken in this job
+};
+
+// A field of an export pattern: where it lies in the print line and in the
+// output template.
+struct ExportField {
+  char picture = ' ';
+  int lineStart = 0, lineLength = 0;          // from 0, in the matched text
+  int templateStart = -1, templateLength = 0;  // filled in the output step
+  char fillMode = 0;
+};
+
+// The export back-end's state for the run of the program: its layout is
+// loaded at its first call and kept for the run.
+struct ExportState {
+  bool loaded = false;
+  bool off = false;            // no layout, or layout code "00"
+  bool tabMode = false;
+  bool dashReplacement = true;
+  bool showMode = false;
+  char dashChar = '-', underscoreChar = '-';  // "-": no replacement
+  std::array<std::pair<int, int>, 3> cuts{};  // column, count
+  std::vector<std::string> lines;  // pattern and template pairs, then the column line
+  std::string columnLine;          // prepared
+  std::vector<int> separators;     // positions from 1
+  char separator = ';';
+  std::string numericColumns;      // "A,C," ...
+  std::string outputName, workName;
+  std::string message;             // shown once by the driver as its state 102
+};
+
+// The driver's state for the run of the program.
+struct PrinterDriverState {
+  int port = 0;              // 0: the DOS printer device
+  bool channel10 = false;    // a port has been given: output goes to channel 10
+  bool reopen = false;       // channel 10 to be opened on "LPT" + port + ":"
+  std::string title;         // empty: no job started
+  std::string prompt;        // the operator prompt of the job
+  std::string lastLine;      // the line to print again
+  int pendingFormFeeds = 0;
+  bool pcl = false, plainText = false, spool = false, exportOn = false;
+  char keyLetter = ' ';      // of an alignment test
+  std::string alignPrompt;
+  int prnNumber = 0;         // file number the DOS printer device is open on
+  PclState pclState;
+  PlainTextState plainState;
+  SpoolState spoolState;
+  ExportState exportState;
+};
+
+// Prints PrintText or carries out PrintCommand (which it sets back to 0,
+// or to -3 after a confirmed alignment test). In: PrintCommand, PrintText,
+// FieldAuxText (the job title), StatusCode, LastMessageCode, MessageText (the
+// caller's own text for the states 100 and 101). Out: StatusCode,
+// LastMessageCode, FieldMask (the message last shown), PrintText.
+void PrintLine(Library& lib);
+
+// -1 when the printer answers, 0 when not: n 1-3 opens the device "LPTn:"
+// on a free number and closes it again; 10 asks PrinterReady; 11-13 writes
+// an empty text to channel 10. Any other n, and any error, gives 0.
+std::int16_t CheckPrinter(Library& lib, std::int16_t n);
+// -1 when the DOS printer output service accepts its test NUL, else 0.
+std::int16_t PrinterReady(Library& lib);
+
+// Back-end filters; each works on the whole line given.
+void ToPclLine(Library& lib, std::string& line);
+void PlainTextLine(Library& lib, std::string& line);
+// In: SpoolPath ("@" + path at a job's first call), EditOption (show
+// progress), LastMessageCode (104: job end). Out: SpoolPath without its "@",
+// FieldText = the new file name when a full file rolls over to the next.
+// Channel 10 is left open for appending. File errors go back as the error
+// number (0 when none), which PrintLine takes as "not ready".
+int SpoolLine(Library& lib, std::string& line);
+// Turns the lines of a form's print into table rows for a spreadsheet after
+// the layout file KEDROEXC, and at the job end (the end record, four
+// characters 135) rewrites the output file with column separators. In:
+// FieldDisplay (columns 1-2 the layout code, "1" first = tab mode; the output
+// name from column 5), FieldAuxText (form name), MessageRow, MessageColumn.
+// Out: FieldDisplay column 1, FieldMask and StatusCode 102 when there is no
+// layout, SpoolPath = the numeric-column list at the job end. File errors go
+// back as the error number (0 when none).
+int ExportLine(Library& lib, std::string& line);
+// In: ParameterRecord columns 87-159 (delivery folder and the name of the
+// file being written), FieldText (the file now being written, empty at the
+// job end), ProgramArgument, LastMessageCode. Out: ParameterRecord column 1
+// and columns 87-159, EditOption 1024 when it copies, StatusCode unchanged
+// or 108 (no file can be created in the folder).
+void DeliverPrintFile(Library& lib);
+
+}  // namespace kevul
