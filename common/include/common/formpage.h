@@ -13,6 +13,15 @@ namespace kevul {
 
 struct FormEngine;
 
+// Draws the page text of the map read (lines WindowTop to WindowBottom) in
+// its colour stretches: each line's C0 items (a phase-0 routine chained to
+// one decides by RoutineResult: 1-3 draw, 4 or 5 skip it, 6 end the line, 7
+// end the page text), else the line's colours as they stand. A window map
+// (kind 4 or 9) saves the screen under it first and, when it fits, gets a
+// shadow. Sets the window defaults and PageDrawn 0. False when a routine
+// number had no routine (the program must end).
+bool DrawPageText(FormEngine& engine);
+
 // ListMarkerPos from the map's last line (MapLines of LineCount): ">>─" at
 // column c gives c * 10 + 8; with "──segue" just before it, that text's
 // column * 10 + 1; none gives 0.
