@@ -204,6 +204,67 @@ class PageText {
 
 bool DrawPageText(FormEngine& engine) { return PageText(engine).Draw(); }
 
+namespace {
+
+bool InForce(const FormState& s, int set) {
+  return s[ColorSet(FieldColorSets, set, colorset::kForeground)] != 0 ||
+         s[ColorSet(FieldColorSets, set, colorset::kBackground)] != 0;
+}
+
+bool InFieldRange(const FormState& s, int set, int field) {
+  const int last = s[ColorSet(FieldColorSets, set, colorset::kLastField)];
+  return last == 0 || (field >= s[ColorSet(FieldColorSets, set, colorset::kFirstField)] && field <= last);
+}
+
+// Prints columns of a map line (as shown) at its row in a colour set.
+void PrintFromMapLine(FormEngine& e, int row, int column, int length, int set) {
+  if (row < 1 || row > kMapLines || column < 1 || column > TextScreen::kCols || length < 1) return;
+  std::string text = e.text[MapLines(row)];
+  text.resize(TextScreen::kCols, ' ');
+  const int n = std::min(length, TextScreen::kCols - column + 1);
+  TextScreen& screen = e.lib.platform.screen;
+  screen.SetColor(e.state[ColorSet(FieldColorSets, set, colorset::kForeground)],
+                  e.state[ColorSet(FieldColorSets, set, colorset::kBackground)]);
+  screen.PrintAt(row, column,
+                 std::string_view(text).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(n)));
+}
+
+int FieldInputLength(const FormState& s) { return s[ItemInputLength] != 0 ? s[ItemInputLength] : s[ItemLength]; }
+
+}  // namespace
+
+void PaintPromptZone(FormEngine& e) {
+  constexpr int kPrompt = 2;
+  const FormState& s = e.state;
+  if (!InForce(s, kPrompt) || !InFieldRange(s, kPrompt, s[CurrentField]) || s[InputRow] == s[PreviousRow]) return;
+  int first = s[ColorSet(FieldColorSets, kPrompt, colorset::kFirstRow)];
+  int last = s[ColorSet(FieldColorSets, kPrompt, colorset::kLastRow)];
+  if (first == 0) first = last = s[InputRow];
+  if (last < first) last = first;
+  int column = s[ColorSet(FieldColorSets, kPrompt, colorset::kFirstColumn)];
+  int length = s[ColorSet(FieldColorSets, kPrompt, colorset::kLength)];
+  if (column == 0) {
+    column = s[InputCol];
+    length = FieldInputLength(s);
+  }
+  for (int row = first; row <= last; ++row) PrintFromMapLine(e, row, column, length, kPrompt);
+}
+
+void PaintInputField(FormEngine& e) {
+  constexpr int kInput = 3;
+  const FormState& s = e.state;
+  if (!InForce(s, kInput) || !InFieldRange(s, kInput, s[CurrentField])) return;
+  int column = s[ColorSet(FieldColorSets, kInput, colorset::kFirstColumn)];
+  int length = s[ColorSet(FieldColorSets, kInput, colorset::kLength)];
+  if (column == 0) {
+    column = s[InputCol];
+    length = FieldInputLength(s);
+  } else if (length == 0) {
+    length = s[ItemLength];
+  }
+  PrintFromMapLine(e, s[InputRow], column, length, kInput);
+}
+
 void FindListMarker(FormState& s, const FormText& t) {
   s[ListMarkerPos] = 0;
   const int last = s[LineCount];

@@ -251,3 +251,46 @@ TEST(DrawPageText, AWindowMapSavesTheScreenAndGetsAShadow) {
   EXPECT_EQ(d.h.Attr(17, 9), MakeAttribute(2, 0)) << "nothing drawn outside the window";
   EXPECT_EQ(d.h.Text(17, 10, 10), "window row");
 }
+
+TEST(PromptAndInputColours, PaintedOnlyWhereTheirSetsApply) {
+  struct Case {
+    const char* name;
+    std::vector<int> c2, c3;  // colour sets (8 values; empty = not in force)
+    int field, previousRow;
+    // Attributes expected at row 5, columns 10 (the field), 3 and 30.
+    std::uint8_t atField, atColumn3, atColumn30;
+  };
+  const std::uint8_t page = MakeAttribute(7, 0), prompt = MakeAttribute(0, 7), input = MakeAttribute(15, 4);
+  const Case cases[] = {
+      {"neither set", {}, {}, 2, 0, page, page, page},
+      {"prompt zone of the field alone", {0, 7}, {}, 2, 0, prompt, page, page},
+      {"prompt zone over columns 1-40", {0, 7, 1, 40}, {}, 2, 0, prompt, prompt, prompt},
+      {"prompt zone: not again on the same row", {0, 7, 1, 40}, {}, 2, 5, page, page, page},
+      {"prompt zone: field outside its range", {0, 7, 1, 40, 3, 9}, {}, 2, 0, page, page, page},
+      {"input colours on the field", {}, {15, 4}, 2, 0, input, page, page},
+      {"input colours over columns 1-3, record length 0", {}, {15, 4, 3, 0}, 2, 0, input, input, page},
+      {"both: the field ends in the input colours", {0, 7, 1, 40}, {15, 4}, 2, 0, input, prompt, prompt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page p;
+    FormState& s = p.e.state;
+    p.Line(5, "  label  value       other");
+    s[CurrentField] = static_cast<std::int16_t>(c.field);
+    s[InputRow] = 5;
+    s[InputCol] = 10;
+    s[ItemInputLength] = 5;
+    s[ItemLength] = 8;
+    s[PreviousRow] = static_cast<std::int16_t>(c.previousRow);
+    for (std::size_t v = 0; v < c.c2.size(); ++v) s[ColorSet(FieldColorSets, 2, static_cast<int>(v))] = static_cast<std::int16_t>(c.c2[v]);
+    for (std::size_t v = 0; v < c.c3.size(); ++v) s[ColorSet(FieldColorSets, 3, static_cast<int>(v))] = static_cast<std::int16_t>(c.c3[v]);
+    PaintPromptZone(p.e);
+    PaintInputField(p.e);
+    EXPECT_EQ(p.h.Attr(5, 10), c.atField);
+    EXPECT_EQ(p.h.Attr(5, 3), c.atColumn3);
+    EXPECT_EQ(p.h.Attr(5, 30), c.atColumn30);
+    if (c.atField != page) {
+      EXPECT_EQ(p.h.Text(5, 10, 1), "v") << "printed from the map line";
+    }
+  }
+}
