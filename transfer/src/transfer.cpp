@@ -166,7 +166,7 @@ ProgramOutcome TransferProgram(Platform& platform, SharedBlock& shared) {
   shared.ParameterRecord[80] = '*';
   const std::string drive = platform.dos.CurrentFolderText().substr(0, 2);
   const std::string date = platform.clock().DateText();
-  shared.TransferYear = date.substr(date.size() - 4);
+  shared.TransferYear = date.size() >= 4 ? date.substr(date.size() - 4) : date;
 
   Transfer(platform, shared, drive);
 

@@ -231,6 +231,23 @@ TEST_F(TransferTest, ImportFileOfAnEarlierTransferIsRemovedFirst) {
   EXPECT_NEAR(*finishedAt, 180, 0.5);
 }
 
+TEST_F(TransferTest, EarlierImportFileThatCannotBeRemovedFailsTheTransfer) {
+  // Left in place, the old file would pass for the new one.
+  InstallBatch(BatchWritingImport());
+  WriteImport("IMPOR99.TXT", "old transfer\r\n");
+  StartPlatform();
+  auto holder = MakeHeadlessPlatform(Settings::Parse(SettingsText()));
+  OpenSpec in;
+  in.mode = FileMode::Input;
+  ASSERT_EQ(holder->files.Open(1, "C:\\QARN-PLT\\2026\\IVA-2026\\IMPOR99.TXT", in), DosError::None);
+  const ProgramOutcome out = Run();
+  ExpectChainedBack(out);
+  EXPECT_EQ(shared.ReturnStatus, kTransferFailed);
+  EXPECT_TRUE(ImportExists("IMPOR99.TXT"));
+  EXPECT_FALSE(ImportExists("IMPORT01.TXT"));  // the batch did not run
+  EXPECT_FALSE(finishedAt.has_value());
+}
+
 // The import file written by Vendomar's side while the program waits.
 TEST_F(TransferTest, ImportFileArrivingLateEndsTheWaitAtTheNextPass) {
   struct Arrival {
