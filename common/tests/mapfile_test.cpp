@@ -10,24 +10,14 @@
 #include "common/mapfile.h"
 #include "common/mapitem.h"
 #include "library_fixture.h"
+#include "map_lines.h"
 
 using namespace kevul;
+using testsupport::File;
 using testsupport::HeadlessLibrary;
+using testsupport::L;
 
 namespace {
-
-// A line of the map file: screen text to column 80, items from 81.
-std::string L(const std::string& items, const std::string& screen = "") {
-  std::string l = screen;
-  l.resize(80, ' ');
-  return l + items;
-}
-
-std::string File(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += l + "\r\n";
-  return out;
-}
 
 // Byte position (from 1) of line k (from 0) of a file of these lines.
 double Offset(const std::vector<std::string>& lines, std::size_t k) {

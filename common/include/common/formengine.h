@@ -3,6 +3,10 @@
 // the routine table of the program it serves.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
+
 #include "common/dispatcher.h"
 #include "common/formstate.h"
 #include "common/mapfile.h"
@@ -10,6 +14,19 @@
 namespace kevul {
 
 struct Library;
+
+// What the cycle keeps from one call of RunFormMap to the next.
+struct FormCycleState {
+  bool initialised = false;
+  int lastFileNo = 0;
+  bool oneShot = false;         // the last FileNo was negative: each map is left after its first field
+  bool signEntry = false;       // KeyCode -11 on entry
+  bool showMapField = false;    // map and field shown on the message line (key 80)
+  int hotSpotsMap = 0;          // map whose hot spots were last handed to GetKey
+  // A pop-up's copy of the caller's places 1-449 and texts 1-60.
+  std::array<std::int16_t, 449> callerState{};
+  std::array<std::string, 60> callerText{};
+};
 
 struct FormEngine {
   FormEngine(Library& library, RoutineTable& table) : lib(library), routines(table) {}
@@ -22,6 +39,7 @@ struct FormEngine {
   FormState state;
   FormText text;
   MapFileState map;
+  FormCycleState cycle;
   // Set when a stop message was shown: the program must end.
   bool ended = false;
 };

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/formcycle.h"
+#include "common/formengine.h"
+#include "library_fixture.h"
+#include "map_lines.h"
+
+using namespace kevul;
+using testsupport::File;
+using testsupport::HeadlessLibrary;
+using testsupport::L;
+
+namespace {
+
+// Routines by number; each call is logged.
+class TestRoutines final : public RoutineTable {
+ public:
+  using Routine = std::function<void(FormState&, FormText&)>;
+  bool Run(int number, FormState& s, FormText& t) override {
+    const auto it = routines.find(number);
+    if (it == routines.end()) return false;
+    calls.push_back(number);
+    if (it->second) it->second(s, t);
+    return true;
+  }
+  int Count(int number) const { return static_cast<int>(std::count(calls.begin(), calls.end(), number)); }
+  std::map<int, Routine> routines;
+  std::vector<int> calls;
+};
+
+// Map 100 (kind 1: PgDn goes on) with two text fields on record 1 of data
+// file 2, field 1 with a check and a leave routine; map 200 with one field.
+const std::vector<std::string> kMaps = {
+    L("F10000MAPPE.IDX"),
+    L("F20010DATI"),
+    L("M01001", "Anagrafica"),
+    L("D01100521120000100105R7001R9001", "Nome"),
+    L("D02100521120000100605", "Citta"),
+    L("M02000", "Seconda pagina"),
+    L("D01100521120000100105", "Campo"),
+};
+
+struct Engine {
+  explicit Engine(std::string_view script, const std::vector<std::string>& lines = kMaps) : h(script) {
+    h.folder.Write("MAPPE", File(lines));
+    h.folder.Write("DATI", "ROSSIROMA ");
+    EXPECT_EQ(h.p().files.Open(1, "C:\\MAPPE", {FileMode::Binary, Access::Read, Share::DenyNone, 1}), DosError::None);
+    routines.routines[7001] = {};
+    routines.routines[9001] = {};
+  }
+  void Run(int file = 1, int start = 0) {
+    std::int16_t f = static_cast<std::int16_t>(file), m = static_cast<std::int16_t>(start);
+    RunFormMap(e, f, m);
+  }
+  HeadlessLibrary h;
+  TestRoutines routines;
+  FormEngine e{*h.lib, routines};
+};
+
+}  // namespace
+
+TEST(RunFormMap, StartMapZeroShowsTheFirstMapAndEscLeavesWithoutStoring) {
+  Engine g("XY{Esc}");
+  g.Run();
+  EXPECT_FALSE(g.e.ended);
+  EXPECT_EQ(g.e.state[MapNumber], 100);
+  EXPECT_EQ(g.h.Text(2, 1, 4), "Nome");
+  EXPECT_EQ(g.h.Text(3, 10, 4), "ROMA") << "the second field drawn from its record";
+  EXPECT_EQ(g.e.state[TargetMap], 0);
+  EXPECT_EQ(g.e.state[TargetMapPos], 0);
+  EXPECT_EQ(g.routines.Count(9001), 1) << "the leave routine runs after Esc";
+  EXPECT_EQ(g.h.folder.Read("DATI"), "ROSSIROMA ") << "Esc stores nothing";
+}
+
+TEST(RunFormMap, ACheckThatRejectsKeepsTheFieldInEditThenTheValueIsStored) {
+  Engine g("BIANC{Enter}{Enter}{Esc}");
+  int checks = 0;
+  std::vector<std::string> seen;
+  g.routines.routines[7001] = [&](FormState& s, FormText& t) {
+    seen.push_back(t[EntryText]);
+    if (++checks == 1) {
+      s[FieldError] = 3;
+      g.h.shared.MessageText = "Valore non ammesso";
+    }
+  };
+  g.Run();
+  EXPECT_FALSE(g.e.ended);
+  ASSERT_EQ(checks, 2) << "the rejected field is edited again";
+  EXPECT_EQ(seen[0].substr(0, 5), "BIANC");
+  EXPECT_EQ(g.h.folder.Read("DATI"), "BIANCROMA ") << "stored once accepted; Enter went on to field 2, Esc left";
+  EXPECT_EQ(g.e.state[PreviousField], 2);
+  EXPECT_EQ(g.routines.Count(9001), 1);
+}
+
+TEST(RunFormMap, KeysMoveBetweenFieldsAndMaps) {
+  Engine g("{Down}{Up}{PgDn}{Esc}");
+  std::vector<int> fields;
+  g.routines.routines[9001] = [&](FormState& s, FormText&) { fields.push_back(s[FieldKey]); };
+  g.Run();
+  EXPECT_FALSE(g.e.ended);
+  EXPECT_EQ(g.e.state[MapNumber], 200) << "PgDn on a kind-1 map shows the next map";
+  EXPECT_EQ(g.h.Text(1, 1, 14), "Seconda pagina");
+  EXPECT_EQ(g.routines.Count(9001), 2) << "field 1 left by Down, then again by PgDn after Up";
+}
+
+TEST(RunFormMap, ARoutineThatClearsBothTargetsLeavesTheEngine) {
+  Engine g("{Enter}");
+  g.routines.routines[9001] = [](FormState& s, FormText&) { s[TargetMap] = s[TargetMapPos] = 0; };
+  g.Run();
+  EXPECT_FALSE(g.e.ended);
+  EXPECT_EQ(g.routines.Count(9001), 1);
+  EXPECT_EQ(g.h.folder.Read("DATI"), "ROSSIROMA ") << "nothing typed: nothing changed";
+}
+
+TEST(RunFormMap, AMissingMapFieldOrRoutineEndsWithItsMessage) {
+  {
+    Engine g("");
+    g.Run(1, 555);
+    EXPECT_TRUE(g.e.ended);
+    EXPECT_NE(g.h.Row(1).find("*Errore fase 1 : mappa 555 non trovata"), std::string::npos) << g.h.Row(1);
+  }
+  {
+    Engine g("{Esc}");
+    g.Run(1, 299);
+    EXPECT_FALSE(g.e.ended) << "a number ending in 99 lands on the last map before it";
+    EXPECT_EQ(g.e.state[MapNumber], 200);
+  }
+  {
+    Engine g("");
+    g.routines.routines[5001] = [](FormState& s, FormText&) { s[FieldWord(1)] = 3010; };  // a line without D01
+    std::vector<std::string> lines = kMaps;
+    lines[2] = L("M01001R5001", "Anagrafica");
+    g.h.folder.Write("MAPPE", File(lines));
+    g.Run();
+    EXPECT_TRUE(g.e.ended);
+    EXPECT_NE(g.h.Row(1).find("*Errore fase 5 : campo 1 non trovato"), std::string::npos) << g.h.Row(1);
+  }
+  {
+    Engine g("X{Enter}");
+    g.routines.routines.erase(7001);
+    g.Run();
+    EXPECT_TRUE(g.e.ended) << "the check routine of the field has no routine";
+    EXPECT_NE(g.h.screen().RowText(1).find("routine R7001 non prevista"), std::string::npos) << g.h.Row(1);
+    EXPECT_EQ(g.e.state[EngineStep], 12);
+  }
+}
