@@ -205,7 +205,7 @@ class Cycle {
       }
       if (s_[LineRoutine] != 0 && !Call(s_[LineRoutine])) return kLeave;
       t_[MapLines(row)] = t_[CurrentMapLine];
-      t_[ScreenLines(row)] = Columns(t_[CurrentMapLine], 1, 80);
+      t_[ScreenLines(row)] = t_[CurrentMapLine].substr(0, std::min<std::size_t>(t_[CurrentMapLine].size(), 80));
     }
     FindListMarker(s_, t_);
     for (int r = s_[LineCount] + 1; r <= kMapLines; ++r) {
@@ -236,6 +236,7 @@ class Cycle {
   // ---- step 4
 
   int DrawFields() {
+    TakeGoTo();
     for (;;) {
       const int verdict = DrawAllFields();
       if (e_.ended) return kLeave;
@@ -259,16 +260,56 @@ class Cycle {
     return 5;
   }
 
-  // Draws the fields of the window's lines; the last field verdict that
-  // ends the drawing (7, 8 or 9), else 0.
+  // A valid go-to picks the group, list offset and field to start on; the
+  // go-to is cleared either way.
+  void TakeGoTo() {
+    const int g = s_[GotoGroup], first = s_[GotoFirstEntry], offset = s_[GotoListOffset], field = s_[GotoField];
+    if (s_[GotoMap] != 0 && g >= 1 && g <= grouptable::kGroups && first > 0 && offset >= 0 && offset <= 24 && field >= 1 &&
+        field <= 99) {
+      s_[GroupTable(g, grouptable::kFirstEntry)] = I16(first);
+      s_[GroupTable(g, grouptable::kListOffset)] = I16(offset);
+      s_[FirstEntry] = I16(first);
+      s_[PreviousListOffset] = I16(offset);
+      s_[PreviousField] = I16(field);
+    }
+    for (int v = 0; v < 5; ++v) s_[GotoTarget + v] = 0;
+  }
+
+  // On a redraw of a list, every row of the list area must reach its first
+  // column; a map whose lines are too short for it is reported and the
+  // check stops at the first such row.
+  void CheckListArea() {
+    const int g = s_[CurrentGroup];
+    if (g < 1 || s_[ListRows] < 2) return;
+    const int first = s_[ListArea], column = s_[ListArea + 1], lastRow = s_[ListArea + 2], lastColumn = s_[ListArea + 3];
+    if (first < 1) return;
+    const int bottom = lastRow + (s_[ListRows] - 1) * s_[RowSpacing];
+    for (int row = first; row <= bottom && row <= kMapLines; ++row) {
+      const int length = static_cast<int>(t_[ScreenLines(row)].size());
+      if (column >= 1 && length >= column) continue;
+      const auto part = [](int v) { return " " + std::to_string(v); };
+      lib_.shared.MessageText = "*Errore n.801," + part(g) + "," + part(column) + "," + part(lastColumn - column + 1) + "," +
+                                part(row + 10) + "," + part(length) + " segnalare al serv.assistenza";
+      ShowMessage(lib_);
+      lib_.shared.KeyCode = getkey::kWait;
+      GetKey(lib_);
+      return;
+    }
+  }
+
+  // Draws the fields of the window's lines; the field verdict that ends the
+  // drawing (8 or 9), else 0.
   int DrawAllFields() {
     s_[FieldHasColors] = s_[FieldHasRoutines] = -1;
     const bool first = s_[PageDrawn] != -1;
     const int top = std::max<int>(s_[WindowTop], 1);
     const int bottom = std::min<int>(s_[WindowBottom] > 0 ? s_[WindowBottom] : s_[LineCount], s_[LineCount]);
-    const int firstShown = s_[FirstShownField];
-    const int lastShown = s_[LastShownField] > 0 ? s_[LastShownField] : 99;
-    if (first) s_[FieldCount] = 0;
+    if (first) {
+      s_[FieldCount] = 0;
+      s_[ListArea] = s_[ListArea + 1] = s_[ListArea + 2] = s_[ListArea + 3] = 0;
+    } else {
+      CheckListArea();
+    }
     for (int line = top; line <= bottom; ++line) {
       const std::string text = t_[MapLines(line)];
       if (text.size() <= 80 || text.find('D', 80) == std::string::npos) continue;
@@ -277,14 +318,18 @@ class Cycle {
         if (s_[ItemFound] == 0) break;
         at = s_[ItemScanPos];
         const int field = s_[ItemFieldNo];
-        if (field < std::max(firstShown, 1) || field > lastShown || field > 99 || s_[ItemCol] <= 0) continue;
-        const int verdict = DrawField(line, field, first);
+        if (field < 1 || field > 99 || s_[ItemCol] <= 0) continue;
+        if (s_[GroupCount] > 0) {
+          // The row group of the field becomes current (its list places with it).
+          DecodeItemAt(("D" + Digits(field, 2)).c_str(), text, kFirstItemColumn);
+          s_[ItemScanPos] = I16(at);
+        }
+        if (field < std::max<int>(s_[FirstShownField], 1) || (s_[LastShownField] > 0 && field > s_[LastShownField])) continue;
+        const int verdict = DrawEntries(line, field, first);
         if (e_.ended) return 9;
         if (verdict == 6) break;
-        if (verdict >= 7) {
-          if (verdict == 7) return 0;
-          return verdict;
-        }
+        if (verdict == 7) return 0;
+        if (verdict >= 8) return verdict;
       }
     }
     if (first) {
@@ -293,6 +338,43 @@ class Cycle {
       s_[GroupSwitched] = 0;
     }
     return 0;
+  }
+
+  // One field, once for each visible entry of its list; rows past the last
+  // entry are cleared.
+  int DrawEntries(int line, int field, bool first) {
+    if (s_[CurrentGroup] == 0 || s_[ListRows] < 2) {
+      s_[ListOffset] = 0;
+      return DrawField(line, field, first);
+    }
+    const int count = s_[EntryCount] != 0 ? s_[EntryCount] : 32767;
+    const int lastShown = std::min(count, s_[FirstEntry] + s_[ListRows] - 1);
+    const int kept = s_[ListOffset];
+    int verdict = 0;
+    for (int offset = 0; offset < s_[ListRows]; ++offset) {
+      s_[ListOffset] = I16(offset);
+      if (s_[FirstEntry] + offset > lastShown) {
+        ClearPastEnd(line + offset * s_[RowSpacing]);
+        continue;
+      }
+      verdict = DrawField(line, field, first);
+      if (e_.ended || verdict >= 6) break;
+      if (verdict == 5) verdict = 0;
+    }
+    s_[ListOffset] = I16(kept);
+    return verdict;
+  }
+
+  // A field's place in a list row past the last entry: blanks in the group's
+  // page colours, kept in the map line as shown.
+  void ClearPastEnd(int row) {
+    if (row < 1 || row > kMapLines) return;
+    const int column = s_[ItemCol];
+    const std::string blanks(static_cast<std::size_t>(std::max(InputLengthOfItem(), 1)), ' ');
+    PutAt(t_[MapLines(row)], column, blanks);
+    TextScreen& screen = lib_.platform.screen;
+    screen.SetColor(s_[ColorSet(GroupColorSets, 0, colorset::kForeground)], s_[ColorSet(GroupColorSets, 0, colorset::kBackground)]);
+    screen.PrintAt(row, column, blanks);
   }
 
   void DecodeItemAt(const char* key, const std::string& line, int at) {
@@ -392,6 +474,7 @@ class Cycle {
       if (s_[FieldRowRange] == 0 || row < s_[FieldRowRange]) s_[FieldRowRange] = I16(row);
       s_[FieldRowRange + 1] = I16(std::max<int>(s_[FieldRowRange + 1], row));
     }
+    if (s_[CurrentGroup] != 0 && s_[ListOffset] == 0) GrowListArea(row, column, InputLengthOfItem());
     if (verdict >= 1 && verdict <= 3) {
       PutAt(t_[MapLines(row)], column, t_[EntryDisplay]);
       const bool outsideC1 = s_[ColorSet(FieldColorSets, 1, colorset::kLastField)] != 0 &&
@@ -403,6 +486,21 @@ class Cycle {
       screen.PrintAt(row, column, t_[EntryDisplay]);
     }
     return verdict;
+  }
+
+  // The list area of the current group holds the field (first row, first
+  // column, last row, last column); the group's table entry keeps its columns.
+  void GrowListArea(int row, int column, int length) {
+    const int last = column + std::max(length, 1) - 1;
+    if (s_[ListArea] == 0 || row < s_[ListArea]) s_[ListArea] = I16(row);
+    if (s_[ListArea + 1] == 0 || column < s_[ListArea + 1]) s_[ListArea + 1] = I16(column);
+    s_[ListArea + 2] = I16(std::max<int>(s_[ListArea + 2], row));
+    s_[ListArea + 3] = I16(std::max<int>(s_[ListArea + 3], last));
+    const int g = s_[CurrentGroup];
+    if (g >= 1 && g <= grouptable::kGroups) {
+      s_[GroupTable(g, grouptable::kFirstColumn)] = s_[ListArea + 1];
+      s_[GroupTable(g, grouptable::kLastColumn)] = s_[ListArea + 3];
+    }
   }
 
   // ---- steps 5 to 10

@@ -149,3 +149,45 @@ TEST(RunFormMap, AMissingMapFieldOrRoutineEndsWithItsMessage) {
     EXPECT_EQ(g.e.state[EngineStep], 12);
   }
 }
+
+namespace {
+
+// A list of five entries shown four at a time, one record each.
+std::vector<std::string> ListMaps(const std::string& thirdLine) {
+  return {
+      L("F10000MAPPE.IDX"),
+      L("F20010DATI"),
+      L("M03000,G0101040411000000050001", "Elenco"),
+      L("D01100521120000100105", "Voce"),
+      thirdLine,
+      L(""),
+      L(""),
+  };
+}
+
+struct ListEngine : Engine {
+  explicit ListEngine(std::string_view script, const std::string& thirdLine = L(""))
+      : Engine(script, ListMaps(thirdLine)) {
+    h.folder.Write("DATI", "UNO       DUE       TRE       QUATTRO   CINQUE    ");
+  }
+};
+
+}  // namespace
+
+TEST(RunFormMap, AListShowsItsEntriesAndPgDnScrollsToTheLastPage) {
+  ListEngine g("{PgDn}{PgDn}{Esc}");
+  g.Run();
+  EXPECT_FALSE(g.e.ended);
+  EXPECT_EQ(g.e.state[FirstEntry], 5) << "the second PgDn does nothing";
+  EXPECT_EQ(g.h.Text(2, 10, 5), "CINQU");
+  for (int row = 3; row <= 5; ++row) EXPECT_EQ(g.h.Text(row, 10, 5), "     ") << "row " << row << " past the last entry";
+  EXPECT_EQ(g.e.text[MapLines(3)].substr(9, 5), "     ");
+}
+
+TEST(RunFormMap, AListAreaWiderThanItsLinesIsReportedAndTheListGoesOn) {
+  ListEngine g("{PgDn}x{Esc}", "");
+  g.Run();
+  EXPECT_FALSE(g.e.ended);
+  EXPECT_NE(g.h.Row(1).find("*Errore n.801, 1, 10, 5, 13, 0 segnalare al serv.as"), std::string::npos) << g.h.Row(1);
+  EXPECT_EQ(g.h.Text(2, 10, 5), "CINQU") << "drawing went on";
+}
