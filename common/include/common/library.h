@@ -21,6 +21,7 @@
 #include "common/message.h"
 #include "common/printer.h"
 #include "common/regions.h"
+#include "common/viewline.h"
 #include "platform/platform.h"
 
 namespace kevul {
@@ -40,6 +41,7 @@ struct Library {
   FileOpenState fileOpen;
   FileCopyState fileCopy;
   PrinterDriverState printer;
+  LineReaderState lineReader;
 };
 
 }  // namespace kevul
