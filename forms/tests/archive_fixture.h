@@ -2,8 +2,9 @@
 // record: file 2 open on C:\KEVULARC with ArchiveRecord bound to it.
 //
 // Layout: record 1 directory, table 02 (company list) rows 1-3 at records
-// 2-4, then one company block of 270 records: table 20 rows 1-160, table 21
-// rows 1-105, table 60 rows 1-5. Two company blocks, 544 records.
+// 2-4, then one company block of 323 records: table 20 rows 1-160, table 21
+// rows 1-105, table 23 rows 1-3, table 60 rows 1-45, table 61 rows 1-10.
+// Two company blocks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,8 +26,9 @@ struct TableSpan {
   int rows;
 };
 
-inline constexpr TableSpan kFixtureTables[] = {{2, 1, 3}, {20, 4, 160}, {21, 164, 105}, {60, 269, 5}};
-inline constexpr int kFixtureBlockSize = 270;
+inline constexpr TableSpan kFixtureTables[] = {{2, 1, 3},      {20, 4, 160},  {21, 164, 105},
+                                               {23, 269, 3},   {60, 272, 45}, {61, 317, 10}};
+inline constexpr int kFixtureBlockSize = 323;
 inline constexpr int kFixtureBlocks = 2;
 inline constexpr int kFixtureRecords = 4 + kFixtureBlockSize * kFixtureBlocks;
 
@@ -52,6 +54,13 @@ inline std::string QuadroBasesOf(int blockSize) {
   q[198] = static_cast<char>(blockSize & 0xFF);
   q[199] = static_cast<char>(blockSize >> 8);
   return q;
+}
+
+// The record number of a row of a fixture table in company block 1.
+inline int FixtureRecord(int table, int row) {
+  for (const TableSpan& t : kFixtureTables)
+    if (t.table == table) return t.base + row;
+  return 0;
 }
 
 struct ArchiveFixture : ::testing::Test {

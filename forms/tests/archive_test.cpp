@@ -116,7 +116,7 @@ TEST_F(ArchiveReadTest, BadReferencesAndPlacesGiveZeroAndAStatus) {
       {205150, 1, bases.substr(0, 20), kArchiveBadIndex},  // index does not reach table 20
       {205150, 0, bases, kArchiveBadIndex},                // block 0: record below 1
       {205150, 3, bases, kArchiveNoRecord},                // beyond the end
-      {600514611, 2, bases, kArchiveNoRecord},             // the last record, cut short
+      {611014611, 2, bases, kArchiveNoRecord},             // the last record, cut short
   };
   for (const Case& c : cases) {
     shared.CurrentCompany = c.company;

@@ -262,6 +262,9 @@ inline constexpr StatePlace KeepEntryTexts{472};
 // The record write of a form page notes here the map and field just stored.
 inline constexpr StatePlace StoredFieldMap{468};
 inline constexpr StatePlace StoredField{469};
+// The section check takes its list number here and answers 0, 1 or 2 here.
+inline constexpr StatePlace SectionList{472};
+inline constexpr StatePlace SectionResult{460};
 
 // ---- FormState: the programs' places (475-542; the engine leaves them alone)
 
@@ -272,6 +275,9 @@ inline constexpr StatePlace ActivityCount{501};
 // Ten places kept in ParameterRecord columns 89 to 108 between programs.
 inline constexpr StatePlace SavedListPosition{508};
 inline constexpr int kSavedListPositionPlaces = 10;
+inline constexpr StatePlace ListRecordHigh{515};   // record of the company-list row of the open form
+inline constexpr StatePlace ListRecordLow{516};
+inline constexpr StatePlace FormStatusColumn{517}; // column of the form's status letter in that row
 inline constexpr StatePlace ChangedPage{518};      // part number of the page of the form changed last
 inline constexpr StatePlace OpenedFormMap{521};    // first map of the form opened from the list
 inline constexpr StatePlace ChangedFormMap{522};   // takes OpenedFormMap once a page of it was written

@@ -56,6 +56,9 @@ struct FieldServices {
   FieldTableLoader loadFieldTable;
   // The form-status bookkeeping that the record write runs on form pages.
   FormStatusHook bookkeeping;
+  // Run when the annual return's letter turns complete: its VAT payment is
+  // carried into the F24.
+  FormStatusHook carryToF24;
 };
 
 // Locates field FieldSelector (1-99) or the field that carries routine
