@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+using namespace std::string_view_literals;
+
 #include "common/blocks.h"
 #include "common/library.h"
 #include "common/numtext.h"
@@ -164,6 +166,123 @@ void PropagateFormStatus(FieldServices& services, FormState& state, FormText& te
   if (state[PopupMap] == kPopupFormOpen && letter != ' ') letter = static_cast<char>(letter - 'a' + 'A');
   if (now < 'q') cell = letter;
   if (column == kFirstFormColumn && cell == 'c' && services.carryToF24) services.carryToF24(state, text);
+}
+
+}  // namespace kevul
+
+namespace kevul {
+
+namespace {
+
+constexpr std::int16_t kKeepTextsOff = -9;
+constexpr int kLastFieldOfFirstColumnRun = 67;
+constexpr int kMarkColumn = 40;
+constexpr int kDataFrom = 14;
+constexpr int kDataTo = 79;
+
+// Reads row `row` of table `table` with the record routine; false on a read
+// error (shown by it).
+bool ReadRow(Library& lib, FormState& state, FormText& text, int table, int row) {
+  state[RecordTypeArg] = static_cast<std::int16_t>(table);
+  state[RecordNoArg] = static_cast<std::int16_t>(row);
+  state[RoutineResult] = 0;
+  state[RecordFileNo] = kArchiveFile;
+  return ReadTableRow(lib, state, text);
+}
+
+int FillDigit(char c) {
+  if (c == '*') return 1;
+  if (c >= '1' && c <= '3') return c - '0';
+  return 0;
+}
+
+}  // namespace
+
+void UpdateFormStatus(FieldServices& services, FormState& state, FormText& text) {
+  Library& lib = services.lib;
+  const int map = state[MapNumber];
+  if (map != services.statusListMap) {
+    services.statusList = {};
+    if (services.loadStatusList) services.loadStatusList(state, text, services.statusList);
+    services.statusListMap = map;
+  }
+  const std::array<std::int32_t, 9>& s = services.statusList;
+  if (s[0] != map) return;  // no bookkeeping for this page
+  if (state[ItemInputLength] == 1 && text[CurrentMapLine].starts_with("COMPILATI")) return;
+
+  const std::int16_t field = state[CurrentField];
+  const std::int16_t perEntry = state[RecordsPerEntry];
+  const std::int16_t result = state[RoutineResult];
+  const std::int16_t file = state[RecordFileNo];
+  const bool keepTexts = state[LastEditKey] != kKeepTextsOff;
+  bool filled = state[LastEditError] != 2;
+  state[MapNumber] = 0;
+  state[RecordsPerEntry] = 0;
+  if (keepTexts)
+    for (int i = 0; i < 5; ++i) text[SavedEntryTexts + i] = text[EntryText + i];
+
+  const auto work = [&]() {
+    // The field's fill digit.
+    if (field >= 1 && field <= 99) {
+      if (!ReadRow(lib, state, text, s[1], s[2])) return;
+      const bool high = field > kLastFieldOfFirstColumnRun;
+      const int column = high ? field - 50 + 13 : field + 13;
+      const int value = high ? 2 : 1;
+      std::string& rec = text[RecordText];
+      rec.resize(kArchiveRecordLength, ' ');
+      char& cell = rec[static_cast<std::size_t>(column - 1)];
+      int digit = FillDigit(cell);
+      digit = filled ? (digit | value) : (digit & ~value);
+      cell = digit == 0 ? ' ' : static_cast<char>('0' + digit);
+      R2001(lib, state, text);
+    }
+    const bool emptied = !filled;
+    if (emptied) {
+      const int count = s[3] % 10;
+      const int first = count == 0 ? s[2] : s[2] - s[3] / 10 + 1;
+      for (int k = 0; k < (count == 0 ? 1 : count) && !filled; ++k) {
+        if (!ReadRow(lib, state, text, s[1], first + k)) return;
+        const std::string data = text[RecordText].size() > kDataFrom - 1
+                                     ? text[RecordText].substr(kDataFrom - 1, kDataTo - kDataFrom + 1)
+                                     : std::string();
+        if (data.find_first_not_of(" \0"sv) != std::string::npos) filled = true;
+      }
+    }
+    // The form's marks.
+    if (!ReadRow(lib, state, text, s[4], s[5])) return;
+    std::string& rec = text[RecordText];
+    rec.resize(kArchiveRecordLength, ' ');
+    if (rec[kMarkColumn - 1] != '*') rec.replace(kDataFrom - 1, kMarkColumn - kDataFrom + 1, std::string(26, ' ') + "*");
+    for (std::size_t m = 6; m < (emptied ? 7U : 9U) && s[m] != 0; ++m) {
+      const std::int32_t v = s[m];
+      if (v > 0) {
+        const int column = v / 100;
+        if (column >= 1 && column <= kArchiveRecordLength)
+          rec[static_cast<std::size_t>(column - 1)] = filled ? static_cast<char>(64 + v % 100) : ' ';
+      } else {
+        const std::int32_t a = -v;
+        const int column = a / 100;
+        if (column >= 1 && column <= kArchiveRecordLength) {
+          const std::string& entry = text[EntryText];
+          rec.replace(static_cast<std::size_t>(column - 1),
+                      std::min<std::size_t>(entry.size(), static_cast<std::size_t>(kArchiveRecordLength - column + 1)),
+                      entry.substr(0, static_cast<std::size_t>(kArchiveRecordLength - column + 1)));
+        }
+        state[MarkEmptied] = static_cast<std::int16_t>(filled ? 0 : -1);
+        state[MarkItem] = static_cast<std::int16_t>(a);
+      }
+    }
+    R2001(lib, state, text);
+  };
+  work();
+
+  state[RecordsPerEntry] = perEntry;
+  state[RoutineResult] = result;
+  state[RecordFileNo] = file;
+  state[CurrentField] = field;
+  if (keepTexts)
+    for (int i = 0; i < 5; ++i) text[EntryText + i] = text[SavedEntryTexts + i];
+  state[MapNumber] = static_cast<std::int16_t>(map);
 }
 
 }  // namespace kevul

@@ -190,3 +190,120 @@ TEST_F(FormStatusTest, AnEntryTextOfIKeepsTheReturnStarted) {
 
 }  // namespace
 }  // namespace kevul
+
+namespace kevul {
+namespace {
+
+using testsupport::ArchiveFixture;
+using testsupport::FixtureRecord;
+
+// Page 2101: fill records rows 10 to 12 of table 21 (row 10 for the page),
+// mark record row 20; marks: letter "A" at column 41, the field's text at 45.
+constexpr std::array<std::int32_t, 9> kStatusList{2101, 21, 10, 13, 21, 20, 4101, -4503, 0};
+
+class UpdateFormStatusTest : public ArchiveFixture {
+ protected:
+  UpdateFormStatusTest() : services(*lib) {
+    services.loadStatusList = [this](FormState&, FormText&, std::array<std::int32_t, 9>& list) {
+      ++loads;
+      list = listToGive;
+    };
+    state[CurrentActivity] = 1;
+    state[MapNumber] = 2101;
+    state[RecordsPerEntry] = 4;
+  }
+  void Store(int field, bool filledNow, std::string entry = "AB") {
+    state[CurrentField] = static_cast<std::int16_t>(field);
+    state[LastEditError] = static_cast<std::int16_t>(filledNow ? 0 : 2);
+    text[EntryText] = std::move(entry);
+    UpdateFormStatus(services, state, text);
+  }
+  std::string At(int row, int column, int n) {
+    return FileRecord(FixtureRecord(21, row)).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(n));
+  }
+
+  FieldServices services;
+  FormState state;
+  FormText text;
+  std::array<std::int32_t, 9> listToGive = kStatusList;
+  int loads = 0;
+};
+
+TEST_F(UpdateFormStatusTest, FillDigitsAndMarksFollowTheFields) {
+  Open();
+  Store(5, true);
+  EXPECT_EQ(At(10, 18, 1), "1");
+  EXPECT_EQ(At(20, 14, 27), std::string(26, ' ') + "*");
+  EXPECT_EQ(At(20, 41, 1), "A");
+  EXPECT_EQ(At(20, 45, 2), "AB");
+  EXPECT_EQ(state[MarkEmptied], 0);
+  EXPECT_EQ(state[MarkItem], 4503);
+  // The engine's places come back as they were.
+  EXPECT_EQ(state[MapNumber], 2101);
+  EXPECT_EQ(state[RecordsPerEntry], 4);
+  EXPECT_EQ(state[CurrentField], 5);
+  EXPECT_EQ(text[EntryText], "AB");
+
+  Store(72, true);  // above 67: the digit of field 22 with value 2
+  EXPECT_EQ(At(10, 35, 1), "2");
+  Store(22, true);
+  EXPECT_EQ(At(10, 35, 1), "3");
+  Store(72, false);
+  EXPECT_EQ(At(10, 35, 1), "1");
+  EXPECT_EQ(loads, 1);
+}
+
+TEST_F(UpdateFormStatusTest, EmptyingTheLastFilledFieldBlanksTheMark) {
+  Open();
+  Store(5, true);
+  Store(6, true);
+  Store(5, false);  // another field still holds a value: the letter stays
+  EXPECT_EQ(At(10, 18, 1), " ");
+  EXPECT_EQ(At(20, 41, 1), "A");
+  Store(6, false);  // the last one: a blank mark
+  EXPECT_EQ(At(10, 14, 66), std::string(66, ' '));
+  EXPECT_EQ(At(20, 41, 1), " ");
+  EXPECT_EQ(At(20, 45, 2), "AB");  // only the first mark is processed when emptied
+}
+
+TEST_F(UpdateFormStatusTest, AValueInAnotherFillRecordOfTheRangeKeepsTheMark) {
+  Put(FixtureRecord(21, 12), 30, "1");
+  Open();
+  Store(5, true);
+  Store(5, false);
+  EXPECT_EQ(At(20, 41, 1), "A");
+}
+
+TEST_F(UpdateFormStatusTest, PagesWithoutTheirListKeepNoBookkeeping) {
+  listToGive[0] = 2199;
+  Open();
+  const std::string before = FileText();
+  Store(5, true);
+  Store(6, true);
+  EXPECT_EQ(FileText(), before);
+  EXPECT_EQ(loads, 1);
+  listToGive = kStatusList;
+  state[ItemInputLength] = 1;
+  text[CurrentMapLine] = "COMPILATI  ";
+  state[MapNumber] = 2101;
+  services.statusListMap = -1;
+  Store(5, true);
+  EXPECT_EQ(FileText(), before);
+}
+
+TEST_F(UpdateFormStatusTest, RunsFromTheRecordWriteOfAStoredField) {
+  Open();
+  services.bookkeeping = [this](FormState& s, FormText& t) { UpdateFormStatus(services, s, t); };
+  state[EngineStep] = 14;
+  state[CurrentField] = 7;
+  shared.FieldRef = 2101456;
+  shared.FieldValue = 3;
+  state[FieldSelector] = 0;
+  PutFieldValue(services, state, text);
+  EXPECT_EQ(At(1, 45, 6), "000003");
+  EXPECT_EQ(At(10, 20, 1), "1");
+  EXPECT_EQ(At(20, 41, 1), "A");
+}
+
+}  // namespace
+}  // namespace kevul

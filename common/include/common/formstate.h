@@ -265,11 +265,16 @@ inline constexpr StatePlace StoredField{469};
 // The section check takes its list number here and answers 0, 1 or 2 here.
 inline constexpr StatePlace SectionList{472};
 inline constexpr StatePlace SectionResult{460};
+// A text mark of the form-status bookkeeping answers here: -1 when the field
+// was emptied, and the mark item.
+inline constexpr StatePlace MarkEmptied{460};
+inline constexpr StatePlace MarkItem{461};
 
 // ---- FormState: the programs' places (475-542; the engine leaves them alone)
 
 inline constexpr StatePlace FirstProgramPlace{475};
 inline constexpr StatePlace LastEditError{495};    // FieldError of the last input on a form; 2 = emptied
+inline constexpr StatePlace LastEditKey{496};      // FieldKey of the last input on a form
 inline constexpr StatePlace CurrentActivity{500};  // company being printed
 inline constexpr StatePlace ActivityCount{501};
 // Ten places kept in ParameterRecord columns 89 to 108 between programs.

@@ -59,6 +59,11 @@ struct FieldServices {
   // Run when the annual return's letter turns complete: its VAT payment is
   // carried into the F24.
   FormStatusHook carryToF24;
+  // The form-status bookkeeping list of the page shown (nine numbers S1 to
+  // S9), read through the loader when the map changes.
+  std::function<void(FormState&, FormText&, std::array<std::int32_t, 9>&)> loadStatusList;
+  int statusListMap = -1;  // -1: none read yet
+  std::array<std::int32_t, 9> statusList{};
 };
 
 // Locates field FieldSelector (1-99) or the field that carries routine

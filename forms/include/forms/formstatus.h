@@ -30,4 +30,10 @@ void CheckSectionFilled(FieldServices& services, FormState& state, FormText& tex
 // ListRecordLow. A complete annual return runs the services' carryToF24.
 void PropagateFormStatus(FieldServices& services, FormState& state, FormText& text);
 
+// The bookkeeping of a form page after one of its fields was stored: the
+// field's fill digit in the page's fill record, and the form's marks in its
+// mark record, after the page's bookkeeping list (S1 to S9). The record
+// write's hook on form pages.
+void UpdateFormStatus(FieldServices& services, FormState& state, FormText& text);
+
 }  // namespace kevul
