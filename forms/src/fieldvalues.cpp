@@ -239,7 +239,9 @@ void PutFieldValue(FieldServices& services, FormState& state, FormText& text) {
         else
           text[EntryMask].clear();
         text[EntryText] = value;
-        text[EntryBlank] = FieldOf(text[ScreenLines(state[DescLine])], state[DescColumn], state[DescWidth]);
+        const int line = state[DescLine];
+        text[EntryBlank] = FieldOf(line >= 1 && line <= kMapLines ? std::string_view(text[ScreenLines(line)]) : "",
+                                   state[DescColumn], state[DescWidth]);
         FormatPicture(code, PictureBlock(&text[EntryText], kEntryTexts), lib.platform.clock());
         text[FieldShowText] = text[EntryDisplay];
       } else {

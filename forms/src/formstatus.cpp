@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-using namespace std::string_view_literals;
-
 #include "common/blocks.h"
 #include "common/library.h"
 #include "common/numtext.h"
@@ -245,7 +243,7 @@ void UpdateFormStatus(FieldServices& services, FormState& state, FormText& text)
         const std::string data = text[RecordText].size() > kDataFrom - 1
                                      ? text[RecordText].substr(kDataFrom - 1, kDataTo - kDataFrom + 1)
                                      : std::string();
-        if (data.find_first_not_of(" \0"sv) != std::string::npos) filled = true;
+        if (data.find_first_not_of(std::string_view(" \0", 2)) != std::string::npos) filled = true;
       }
     }
     // The form's marks.

@@ -65,7 +65,7 @@ inline int FixtureRecord(int table, int row) {
 
 struct ArchiveFixture : ::testing::Test {
   ArchiveFixture() {
-    std::string text = "[headless]\nidle-limit = 5\n[drives]\nC = " + folder.path().string() + "\ncurrent = C:\\\n";
+    std::string text = "[headless]\nidle-limit = 100000\n[drives]\nC = " + folder.path().string() + "\ncurrent = C:\\\n";
     platform = MakeHeadlessPlatform(Settings::Parse(text));
     lib = std::make_unique<Library>(*platform, shared, editor);
     records.push_back(ArchiveRow(0, 1, "02003200160211052605005", true));

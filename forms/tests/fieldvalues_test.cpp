@@ -332,3 +332,49 @@ TEST_F(FieldValueTest, AReadErrorOfTheRecordWritesNothing) {
 
 }  // namespace
 }  // namespace kevul
+
+namespace kevul {
+namespace {
+
+class DamagedInputTest : public testsupport::ArchiveFixture {};
+
+TEST_F(DamagedInputTest, OddPlacesAndIndexesNeverReachOutsideTheirTexts) {
+  Open();
+  FieldServices services(*lib);
+  services.loadFieldTable = [](FormState&, FormText&, int, FieldTableEntries& e) {
+    e[1] = {2101, 99, 79, 40, 21, 1, 78, 11};  // a line outside the map, a place past the record
+    e[2] = {2101, 3, -5, -3, 21, -7, -2, 4};
+  };
+  const std::string before = FileText();
+  const std::string bases = shared.QuadroBases;
+  const double refs[] = {9999999999.0, -1e300, 205150, 999999999, -100000000, 7099999};
+  for (const std::string& quadroBases : {bases, std::string(), std::string(200, '\xFF')}) {
+    for (std::int16_t blockSize : {std::int16_t{323}, std::int16_t{-32768}, std::int16_t{32767}}) {
+      shared.QuadroBases = quadroBases;
+      shared.CompanyBlockSize = blockSize;
+      for (double ref : refs) {
+        ReadArchiveNumber(*lib, ref);
+        FormState state;
+        FormText text;
+        state[MapNumber] = 2101;
+        state[CurrentActivity] = 32767;
+        shared.FieldRef = ref;
+        PutFieldValue(services, state, text);
+        for (std::int16_t selector : {std::int16_t{1}, std::int16_t{2}, std::int16_t{-1}, std::int16_t{999}}) {
+          state[FieldSelector] = selector;
+          text[FieldValueText] = "x";
+          PutFieldValue(services, state, text);
+        }
+        state[RecordHigh] = 32767;
+        state[RecordLow] = -32768;
+        state[RecordFileNo] = 255;
+        R1001(*lib, state, text);
+        R2001(*lib, state, text);
+      }
+    }
+  }
+  EXPECT_EQ(FileText(), before);
+}
+
+}  // namespace
+}  // namespace kevul
