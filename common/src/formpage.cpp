@@ -7,6 +7,8 @@
 
 #include "common/formengine.h"
 #include "common/library.h"
+#include "common/mapitem.h"
+#include "common/regions.h"
 #include "platform/cp437.h"
 
 namespace kevul {
@@ -35,7 +37,233 @@ std::string Upper(std::string s) {
 
 std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
 
+// Colour stretches of one page: the window and the group's C0 stretch.
+class PageText {
+ public:
+  explicit PageText(FormEngine& e) : e_(e), s_(e.state), t_(e.text), screen_(e.lib.platform.screen) {}
+
+  bool Draw() {
+    if (s_[WindowTop] == 0) {
+      s_[WindowTop] = 1;
+      s_[WindowBottom] = s_[LineCount];
+    }
+    if (s_[WindowLeft] == 0) {
+      s_[WindowLeft] = 1;
+      s_[WindowWidth] = TextScreen::kCols;
+    }
+    if (s_[ColorSet(GroupColorSets, 0, colorset::kFirstColumn)] == 0) {
+      s_[ColorSet(GroupColorSets, 0, colorset::kFirstColumn)] = s_[WindowLeft];
+      s_[ColorSet(GroupColorSets, 0, colorset::kLength)] = s_[WindowWidth];
+    }
+    const bool redraw = s_[PageDrawn] == -1;
+    s_[PageDrawn] = 0;
+    top_ = std::max<int>(s_[WindowTop], 1);
+    bottom_ = std::min<int>(s_[WindowBottom], kMapLines);
+    left_ = std::max<int>(s_[WindowLeft], 1);
+    right_ = std::min(left_ + s_[WindowWidth] - 1, TextScreen::kCols);
+    const int kind = s_[MapKind];
+    const bool window = kind == 4 || kind == 9;
+    const std::string& topLine = t_[MapLines(top_)];
+    const bool framedTop = kind == 4 && static_cast<std::size_t>(left_) <= topLine.size() &&
+                           topLine[static_cast<std::size_t>(left_ - 1)] == "│"_cp[0];
+    const bool shadow = window && s_[WindowBottom] < 24 && s_[WindowLeft] + s_[WindowWidth] < 81 && !framedTop;
+    if (window && s_[PopupWindow] != s_[MapNumber]) {
+      s_[PopupWindow] = s_[MapNumber];
+      s_[PopupWindow + 1] = -1;
+      std::int16_t t = I16(top_), l = I16(left_), b = I16(bottom_ + (shadow ? 1 : 0)),
+                   r = I16(right_ + (shadow ? 1 : 0));
+      SaveRestoreRegion(e_.lib, t, l, b, r);
+    }
+    struct Carried {
+      int fg, bg, column, length, firstRow, lastRow;
+    };
+    std::vector<Carried> carried;
+    bool metC0 = false;
+    for (int row = top_; row <= bottom_; ++row) {
+      std::string& line = t_[MapLines(row)];
+      if (redraw) {
+        std::string screenText = t_[ScreenLines(row)];
+        screenText.resize(TextScreen::kCols, ' ');
+        if (line.size() < TextScreen::kCols) line.resize(TextScreen::kCols, ' ');
+        line.replace(0, TextScreen::kCols, screenText);
+      }
+      t_[CurrentMapLine] = line;
+      if (metC0)
+        for (int v = 0; v < colorset::kSize; ++v) s_[ColorSet(FieldColorSets, 0, v)] = s_[ColorSet(GroupColorSets, 0, v)];
+      bool anyItem = false, drawn = false, endPage = false;
+      t_[ParseKey] = "C0";
+      t_[ParseText] = t_[CurrentMapLine];
+      s_[ItemScanPos] = 81;
+      while (s_[ItemScanPos] != 0) {
+        s_[RoutineResult] = 0;
+        s_[TemplateBase] = 0;
+        s_[ParseMode] = 0;
+        ParseMapItem(s_, t_);
+        if (s_[ItemFound] == 0) break;
+        anyItem = metC0 = true;
+        const int routine = s_[RoutineCode];
+        if (routine >= 1 && routine <= 999 && !CallRoutine(e_)) return false;
+        const int verdict = s_[RoutineResult];
+        if (verdict == 4 || verdict == 5) continue;
+        if (verdict == 6) break;
+        if (verdict == 7) {
+          endPage = true;
+          break;
+        }
+        int fg = s_[ColorSet(FieldColorSets, 0, colorset::kForeground)];
+        int bg = s_[ColorSet(FieldColorSets, 0, colorset::kBackground)];
+        int column = s_[ColorSet(FieldColorSets, 0, colorset::kFirstColumn)];
+        int length = s_[ColorSet(FieldColorSets, 0, colorset::kLength)];
+        if (column == 0) {
+          column = GroupColumn();
+          length = GroupLength();
+        }
+        Replace(fg);
+        Replace(bg);
+        if (!drawn && (column != GroupColumn() || length != GroupLength()))
+          Stretch(row, GroupColumn(), GroupLength(), s_[ColorSet(GroupColorSets, 0, colorset::kForeground)],
+                  s_[ColorSet(GroupColorSets, 0, colorset::kBackground)]);
+        Stretch(row, column, length, fg, bg);
+        drawn = true;
+        const int firstRow = s_[ColorSet(FieldColorSets, 0, colorset::kFirstRow)];
+        const int lastRow = s_[ColorSet(FieldColorSets, 0, colorset::kLastRow)];
+        if (firstRow == row && lastRow > row && carried.size() < 40) carried.push_back({fg, bg, column, length, firstRow, lastRow});
+      }
+      if (!anyItem) {
+        int column = s_[ColorSet(FieldColorSets, 0, colorset::kFirstColumn)];
+        int length = s_[ColorSet(FieldColorSets, 0, colorset::kLength)];
+        if (column == 0) {
+          column = GroupColumn();
+          length = GroupLength();
+        }
+        Stretch(row, column, length, s_[ColorSet(FieldColorSets, 0, colorset::kForeground)],
+                s_[ColorSet(FieldColorSets, 0, colorset::kBackground)]);
+      }
+      // Stretches of earlier lines that reach down to this one.
+      for (const Carried& c : carried)
+        if (c.firstRow < row && c.lastRow >= row) Stretch(row, c.column, c.length, c.fg, c.bg);
+      if (endPage) break;
+    }
+    if (shadow) Shadow();
+    return true;
+  }
+
+ private:
+  int GroupColumn() const { return s_[ColorSet(GroupColorSets, 0, colorset::kFirstColumn)]; }
+  int GroupLength() const { return s_[ColorSet(GroupColorSets, 0, colorset::kLength)]; }
+
+  void Replace(int& color) const {
+    const int from = s_[ColorToReplace];
+    if (from == 0 || s_[PopupMode] != 0) return;
+    if (color == from)
+      color = s_[ReplacementColor];
+    else if (color == from + 8)
+      color = s_[ReplacementColor] + 8;
+  }
+
+  // Columns column to column + length - 1 of the current map line, inside
+  // the window, in fg on bg.
+  void Stretch(int row, int column, int length, int fg, int bg) {
+    const int first = std::max(column, left_);
+    const int last = std::min(column + length - 1, right_);
+    if (length < 1 || first > right_ || last < first) return;
+    if (s_[ClearScreenFlag] != 0) {
+      screen_.SetColor(s_[ColorSet(GroupColorSets, 0, colorset::kForeground)],
+                       s_[ColorSet(GroupColorSets, 0, colorset::kBackground)]);
+      screen_.Clear();
+      s_[ClearScreenFlag] = 0;
+    }
+    std::string text = t_[CurrentMapLine];
+    text.resize(TextScreen::kCols, ' ');
+    screen_.SetColor(fg, bg);
+    screen_.PrintAt(row, first,
+                    std::string_view(text).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
+  }
+
+  // One column right of the window below its top row, and the row below it.
+  void Shadow() {
+    const bool mono = s_[MonoFlag] != 0;
+    const auto again = [&](int row, int col) {
+      Cell c = screen_.At(row, col);
+      c.ch = mono ? ' ' : c.ch;
+      c.attr = mono ? MakeAttribute(7, 0) : MakeAttribute(8, 0);
+      screen_.Set(row, col, c);
+    };
+    for (int row = top_ + 1; row <= bottom_ + 1; ++row) again(row, right_ + 1);
+    for (int col = left_ + 1; col <= right_; ++col) again(bottom_ + 1, col);
+  }
+
+  FormEngine& e_;
+  FormState& s_;
+  FormText& t_;
+  TextScreen& screen_;
+  int top_ = 1, bottom_ = 1, left_ = 1, right_ = 80;
+};
+
 }  // namespace
+
+bool DrawPageText(FormEngine& engine) { return PageText(engine).Draw(); }
+
+namespace {
+
+bool InForce(const FormState& s, int set) {
+  return s[ColorSet(FieldColorSets, set, colorset::kForeground)] != 0 ||
+         s[ColorSet(FieldColorSets, set, colorset::kBackground)] != 0;
+}
+
+bool InFieldRange(const FormState& s, int set, int field) {
+  const int last = s[ColorSet(FieldColorSets, set, colorset::kLastField)];
+  return last == 0 || (field >= s[ColorSet(FieldColorSets, set, colorset::kFirstField)] && field <= last);
+}
+
+// Prints columns of a map line (as shown) at its row in a colour set.
+void PrintFromMapLine(FormEngine& e, int row, int column, int length, int set) {
+  if (row < 1 || row > kMapLines || column < 1 || column > TextScreen::kCols || length < 1) return;
+  std::string text = e.text[MapLines(row)];
+  text.resize(TextScreen::kCols, ' ');
+  const int n = std::min(length, TextScreen::kCols - column + 1);
+  TextScreen& screen = e.lib.platform.screen;
+  screen.SetColor(e.state[ColorSet(FieldColorSets, set, colorset::kForeground)],
+                  e.state[ColorSet(FieldColorSets, set, colorset::kBackground)]);
+  screen.PrintAt(row, column,
+                 std::string_view(text).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(n)));
+}
+
+int FieldInputLength(const FormState& s) { return s[ItemInputLength] != 0 ? s[ItemInputLength] : s[ItemLength]; }
+
+}  // namespace
+
+void PaintPromptZone(FormEngine& e) {
+  constexpr int kPrompt = 2;
+  const FormState& s = e.state;
+  if (!InForce(s, kPrompt) || !InFieldRange(s, kPrompt, s[CurrentField]) || s[InputRow] == s[PreviousRow]) return;
+  int first = s[ColorSet(FieldColorSets, kPrompt, colorset::kFirstRow)];
+  int last = s[ColorSet(FieldColorSets, kPrompt, colorset::kLastRow)];
+  if (first == 0) first = last = s[InputRow];
+  if (last < first) last = first;
+  int column = s[ColorSet(FieldColorSets, kPrompt, colorset::kFirstColumn)];
+  int length = s[ColorSet(FieldColorSets, kPrompt, colorset::kLength)];
+  if (column == 0) {
+    column = s[InputCol];
+    length = FieldInputLength(s);
+  }
+  for (int row = first; row <= last; ++row) PrintFromMapLine(e, row, column, length, kPrompt);
+}
+
+void PaintInputField(FormEngine& e) {
+  constexpr int kInput = 3;
+  const FormState& s = e.state;
+  if (!InForce(s, kInput) || !InFieldRange(s, kInput, s[CurrentField])) return;
+  int column = s[ColorSet(FieldColorSets, kInput, colorset::kFirstColumn)];
+  int length = s[ColorSet(FieldColorSets, kInput, colorset::kLength)];
+  if (column == 0) {
+    column = s[InputCol];
+    length = FieldInputLength(s);
+  } else if (length == 0) {
+    length = s[ItemLength];
+  }
+  PrintFromMapLine(e, s[InputRow], column, length, kInput);
+}
 
 void FindListMarker(FormState& s, const FormText& t) {
   s[ListMarkerPos] = 0;

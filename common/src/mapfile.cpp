@@ -335,6 +335,10 @@ void LoadMapIndex(FormEngine& e) {
 
 std::optional<FoundMap> FindMap(FormEngine& e) {
   FormState& s = e.state;
+  // IndexCount is a place the routines can write: it never reaches past
+  // the entries held.
+  const int held = static_cast<int>(std::max<std::size_t>(e.map.index.size(), 1) - 1);
+  s[IndexCount] = static_cast<std::int16_t>(std::clamp(static_cast<int>(s[IndexCount]), 0, held));
   if (s[IndexCount] == 0 && !ExtendIndex(e)) return std::nullopt;
   const auto numberAt = [&](int i) { return EntryMapNumber(e.map.index[static_cast<std::size_t>(i)]); };
   if (s[TargetMapPos] != s[MapPos]) {

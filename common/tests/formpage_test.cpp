@@ -28,6 +28,13 @@ struct Page {
   }
 };
 
+void SetWindow(FormState& s, int top, int bottom, int left, int width) {
+  s[WindowTop] = static_cast<std::int16_t>(top);
+  s[WindowBottom] = static_cast<std::int16_t>(bottom);
+  s[WindowLeft] = static_cast<std::int16_t>(left);
+  s[WindowWidth] = static_cast<std::int16_t>(width);
+}
+
 }  // namespace
 
 TEST(ListMarker, FoundOnTheLastLineAndShownForThePage) {
@@ -95,10 +102,7 @@ TEST(ListMarker, NoneOnTheLastLine) {
 TEST(HotSpots, FieldsListsAndKeyLabels) {
   Page p;
   FormState& s = p.e.state;
-  s[WindowTop] = 1;
-  s[WindowLeft] = 1;
-  s[WindowBottom] = 24;
-  s[WindowWidth] = 80;
+  SetWindow(s, 1, 24, 1, 80);
   s[LineCount] = 24;
   s[FieldCount] = 4;
   s[FieldWord(1)] = 3 * 1000 + 100 + 10;  // row 3, column 10
@@ -129,4 +133,164 @@ TEST(HotSpots, FieldsListsAndKeyLabels) {
   EXPECT_EQ(p.h.shared.KeyCode, 7);
   EXPECT_EQ(p.e.text[HotSpotText], PackHotSpots(window, want));
   EXPECT_EQ(p.h.lib->input.mapNumber, 1234);
+}
+
+namespace {
+
+// A program whose routine 5 asks, by RoutineResult, for what a test sets.
+struct Verdicts {
+  int verdict = 0;
+  int calls = 0;
+};
+void Decide(Verdicts& v, FormState& s, FormText&) {
+  ++v.calls;
+  s[RoutineResult] = static_cast<std::int16_t>(v.verdict);
+}
+constexpr RoutineEntry<Verdicts> kVerdictTable[] = {{5, Decide}};
+
+struct Drawn {
+  HeadlessLibrary h;
+  Verdicts program;
+  ProgramRoutines<Verdicts> routines{program, kVerdictTable};
+  FormEngine e{*h.lib, routines};
+  explicit Drawn(int lines) {
+    e.state[LineCount] = static_cast<std::int16_t>(lines);
+    // The group's page colours: light grey on blue over the whole width.
+    e.state[ColorSet(GroupColorSets, 0)] = 7;
+    e.state[ColorSet(GroupColorSets, 0, colorset::kBackground)] = 1;
+    for (int v = 0; v < colorset::kSize; ++v)
+      e.state[ColorSet(FieldColorSets, 0, v)] = e.state[ColorSet(GroupColorSets, 0, v)];
+  }
+  void Line(int row, std::string_view screen, std::string_view items = {}) {
+    std::string l(screen);
+    l.resize(80, ' ');
+    e.text[ScreenLines(row)] = l;
+    e.text[MapLines(row)] = l + std::string(items);
+  }
+};
+
+}  // namespace
+
+TEST(DrawPageText, LinesInTheirStretchesAndRoutineVerdicts) {
+  Drawn d(4);
+  d.h.screen().SetColor(7, 0);
+  d.h.screen().Clear();
+  d.Line(1, "plain line");
+  d.Line(2, "0123456789abcdefghij", "C01404" "1005");  // columns 10-14 yellow on red
+  d.Line(3, "skipped stretch", "C01404,C01202R0005");
+  d.Line(4, "a line that a routine ends", "C01505R0005,C01404");
+  d.program.verdict = 0;
+  ASSERT_TRUE(DrawPageText(d.e));
+  EXPECT_EQ(d.e.state[WindowBottom], 4) << "window defaults";
+  EXPECT_EQ(d.e.state[WindowWidth], 80);
+  EXPECT_EQ(d.h.Text(1, 1, 10), "plain line");
+  EXPECT_EQ(d.h.Attr(1, 1), MakeAttribute(7, 1));
+  EXPECT_EQ(d.h.Attr(2, 9), MakeAttribute(7, 1)) << "the group stretch first";
+  EXPECT_EQ(d.h.Attr(2, 10), MakeAttribute(14, 4));
+  EXPECT_EQ(d.h.Attr(2, 15), MakeAttribute(7, 1));
+  EXPECT_EQ(d.h.Text(2, 10, 5), "9abcd");
+
+  Drawn skip(1);
+  skip.Line(1, "text", "C01202R0005");
+  skip.program.verdict = 4;
+  ASSERT_TRUE(DrawPageText(skip.e));
+  EXPECT_EQ(skip.program.calls, 1);
+  EXPECT_EQ(skip.h.Attr(1, 1), MakeAttribute(7, 0)) << "skipped: nothing drawn";
+
+  Drawn end(2);
+  end.Line(1, "first", "C01202R0005");
+  end.Line(2, "second");
+  end.program.verdict = 7;
+  ASSERT_TRUE(DrawPageText(end.e));
+  EXPECT_EQ(end.h.Text(2, 1, 6), "      ") << "the page text ends at verdict 7";
+}
+
+TEST(DrawPageText, ARoutineNumberWithoutARoutineStops) {
+  Drawn d(1);
+  d.Line(1, "text", "C01202R0009");
+  EXPECT_FALSE(DrawPageText(d.e));
+  EXPECT_TRUE(d.e.ended);
+}
+
+TEST(DrawPageText, AStretchOverSeveralRowsAndTheFirstClear) {
+  Drawn d(3);
+  d.e.state[ClearScreenFlag] = -1;
+  d.h.screen().PrintAt(20, 1, "left from before");
+  d.Line(1, "one", "C01404010500000103");  // rows 1 to 3, columns 1-5
+  d.Line(2, "two");
+  d.Line(3, "three");
+  ASSERT_TRUE(DrawPageText(d.e));
+  EXPECT_EQ(d.h.Text(20, 1, 4), "    ") << "the screen was cleared";
+  EXPECT_EQ(d.h.Attr(20, 1), MakeAttribute(7, 1));
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(d.h.Attr(row, 1), MakeAttribute(14, 4)) << row;
+  EXPECT_EQ(d.h.Attr(2, 6), MakeAttribute(7, 1));
+  EXPECT_EQ(d.e.state[ClearScreenFlag], 0);
+}
+
+TEST(DrawPageText, AWindowMapSavesTheScreenAndGetsAShadow) {
+  Drawn d(20);
+  FormState& s = d.e.state;
+  s[MapKind] = 4;
+  s[MapNumber] = 305;
+  SetWindow(s, 15, 20, 10, 40);
+  d.h.screen().SetColor(2, 0);
+  for (int r = 1; r <= 25; ++r) d.h.screen().PrintAt(r, 1, std::string(80, '.'));
+  for (int r = 15; r <= 20; ++r) d.Line(r, std::string(9, ' ') + "window row " + std::to_string(r));
+  ASSERT_TRUE(DrawPageText(d.e));
+  EXPECT_EQ(s[PopupWindow], 305);
+  EXPECT_EQ(s[PopupWindow + 1], -1);
+  ASSERT_EQ(d.h.lib->regions.levels.size(), 1u);
+  EXPECT_EQ(d.h.lib->regions.levels[0].bottom, 21) << "the shadow is saved too";
+  EXPECT_EQ(d.h.lib->regions.levels[0].right, 50);
+  EXPECT_EQ(d.h.Attr(15, 50), MakeAttribute(2, 0)) << "no shadow beside the top row";
+  EXPECT_EQ(d.h.Attr(16, 50), MakeAttribute(8, 0));
+  EXPECT_EQ(d.h.Attr(21, 50), MakeAttribute(8, 0));
+  EXPECT_EQ(d.h.Attr(21, 11), MakeAttribute(8, 0));
+  EXPECT_EQ(d.h.Attr(21, 10), MakeAttribute(2, 0));
+  EXPECT_EQ(d.h.Text(21, 11, 3), "...") << "the characters stay, darker";
+  EXPECT_EQ(d.h.Attr(17, 9), MakeAttribute(2, 0)) << "nothing drawn outside the window";
+  EXPECT_EQ(d.h.Text(17, 10, 10), "window row");
+}
+
+TEST(PromptAndInputColours, PaintedOnlyWhereTheirSetsApply) {
+  struct Case {
+    const char* name;
+    std::vector<int> c2, c3;  // colour sets (8 values; empty = not in force)
+    int field, previousRow;
+    // Attributes expected at row 5, columns 10 (the field), 3 and 30.
+    std::uint8_t atField, atColumn3, atColumn30;
+  };
+  const std::uint8_t page = MakeAttribute(7, 0), prompt = MakeAttribute(0, 7), input = MakeAttribute(15, 4);
+  const Case cases[] = {
+      {"neither set", {}, {}, 2, 0, page, page, page},
+      {"prompt zone of the field alone", {0, 7}, {}, 2, 0, prompt, page, page},
+      {"prompt zone over columns 1-40", {0, 7, 1, 40}, {}, 2, 0, prompt, prompt, prompt},
+      {"prompt zone: not again on the same row", {0, 7, 1, 40}, {}, 2, 5, page, page, page},
+      {"prompt zone: field outside its range", {0, 7, 1, 40, 3, 9}, {}, 2, 0, page, page, page},
+      {"input colours on the field", {}, {15, 4}, 2, 0, input, page, page},
+      {"input colours over columns 1-3, record length 0", {}, {15, 4, 3, 0}, 2, 0, input, input, page},
+      {"both: the field ends in the input colours", {0, 7, 1, 40}, {15, 4}, 2, 0, input, prompt, prompt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page p;
+    FormState& s = p.e.state;
+    p.Line(5, "  label  value       other");
+    s[CurrentField] = static_cast<std::int16_t>(c.field);
+    s[InputRow] = 5;
+    s[InputCol] = 10;
+    s[ItemInputLength] = 5;
+    s[ItemLength] = 8;
+    s[PreviousRow] = static_cast<std::int16_t>(c.previousRow);
+    for (std::size_t v = 0; v < c.c2.size(); ++v) s[ColorSet(FieldColorSets, 2, static_cast<int>(v))] = static_cast<std::int16_t>(c.c2[v]);
+    for (std::size_t v = 0; v < c.c3.size(); ++v) s[ColorSet(FieldColorSets, 3, static_cast<int>(v))] = static_cast<std::int16_t>(c.c3[v]);
+    PaintPromptZone(p.e);
+    PaintInputField(p.e);
+    EXPECT_EQ(p.h.Attr(5, 10), c.atField);
+    EXPECT_EQ(p.h.Attr(5, 3), c.atColumn3);
+    EXPECT_EQ(p.h.Attr(5, 30), c.atColumn30);
+    if (c.atField != page) {
+      EXPECT_EQ(p.h.Text(5, 10, 1), "v") << "printed from the map line";
+    }
+  }
 }

@@ -238,6 +238,18 @@ TEST(FindMap, WithoutAnIndexMapsAreFoundByReadingAndRemembered) {
   EXPECT_EQ(f.e.state[IndexCount], 4);
 }
 
+TEST(FindMap, AnIndexCountSetByARoutineCannotReachPastTheIndex) {
+  MapFixture f(kMaps);
+  f.Start();
+  for (int count : {32000, -3}) {
+    f.e.state[IndexCount] = static_cast<std::int16_t>(count);
+    f.e.state[MapPos] = f.e.state[TargetMapPos] = 1;
+    const auto found = f.Find(300);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->indexPos, 4);
+  }
+}
+
 TEST(FindMap, AFileWithoutMapsFindsNothing) {
   for (const std::string& content : {std::string(), File({L("X only a header")}), std::string("\x1a")}) {
     MapFixture f(content);

@@ -13,6 +13,28 @@ namespace kevul {
 
 struct FormEngine;
 
+// Draws the page text of the map read (lines WindowTop to WindowBottom) in
+// its colour stretches: each line's C0 items (a phase-0 routine chained to
+// one decides by RoutineResult: 1-3 draw, 4 or 5 skip it, 6 end the line, 7
+// end the page text), else the line's colours as they stand. A window map
+// (kind 4 or 9) saves the screen under it first and, when it fits, gets a
+// shadow. Sets the window defaults and PageDrawn 0. False when a routine
+// number had no routine (the program must end).
+bool DrawPageText(FormEngine& engine);
+
+// The prompt zone of the field about to be edited, in the C2 colours: when
+// C2 is in force, the field lies in its field range (when it has one) and
+// the field's row is not the row of the field just left; the zone is C2's
+// rows (else InputRow) and C2's columns (else the field's), printed from
+// MapLines.
+void PaintPromptZone(FormEngine& engine);
+
+// The field about to be edited in the C3 colours, when C3 is in force and
+// the field lies in its field range (when it has one); columns from C3 when
+// it has them (a length of 0 is the field's record length), else the
+// field's.
+void PaintInputField(FormEngine& engine);
+
 // ListMarkerPos from the map's last line (MapLines of LineCount): ">>─" at
 // column c gives c * 10 + 8; with "──segue" just before it, that text's
 // column * 10 + 1; none gives 0.

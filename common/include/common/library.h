@@ -40,8 +40,8 @@ struct Library {
   FieldEditorState fieldEditor;
   FileOpenState fileOpen;
   FileCopyState fileCopy;
-  PrinterDriverState printer;
   LineReaderState lineReader;
+  PrinterDriverState printer;
 };
 
 }  // namespace kevul
