@@ -259,15 +259,33 @@ inline constexpr StatePlace DescField{469};
 inline constexpr StatePlace DescFormat{470};
 inline constexpr StatePlace SignMode{471};
 inline constexpr StatePlace KeepEntryTexts{472};
+// The record write of a form page notes here the map and field just stored.
+inline constexpr StatePlace StoredFieldMap{468};
+inline constexpr StatePlace StoredField{469};
+// The section check takes its list number here and answers 0, 1 or 2 here.
+inline constexpr StatePlace SectionList{472};
+inline constexpr StatePlace SectionResult{460};
+// A text mark of the form-status bookkeeping answers here: -1 when the field
+// was emptied, and the mark item.
+inline constexpr StatePlace MarkEmptied{460};
+inline constexpr StatePlace MarkItem{461};
 
 // ---- FormState: the programs' places (475-542; the engine leaves them alone)
 
 inline constexpr StatePlace FirstProgramPlace{475};
+inline constexpr StatePlace LastEditError{495};    // FieldError of the last input on a form; 2 = emptied
+inline constexpr StatePlace LastEditKey{496};      // FieldKey of the last input on a form
 inline constexpr StatePlace CurrentActivity{500};  // company being printed
 inline constexpr StatePlace ActivityCount{501};
 // Ten places kept in ParameterRecord columns 89 to 108 between programs.
 inline constexpr StatePlace SavedListPosition{508};
 inline constexpr int kSavedListPositionPlaces = 10;
+inline constexpr StatePlace ListRecordHigh{515};   // record of the company-list row of the open form
+inline constexpr StatePlace ListRecordLow{516};
+inline constexpr StatePlace FormStatusColumn{517}; // column of the form's status letter in that row
+inline constexpr StatePlace ChangedPage{518};      // part number of the page of the form changed last
+inline constexpr StatePlace OpenedFormMap{521};    // first map of the form opened from the list
+inline constexpr StatePlace ChangedFormMap{522};   // takes OpenedFormMap once a page of it was written
 inline constexpr StatePlace UserNo{538};
 inline constexpr StatePlace Currency{541};        // -2 euro, -1 lire
 // The operations program's result of an operation (its own use of place 40).
@@ -289,6 +307,10 @@ constexpr TextPlace MapLines(int r) { return {10 + r}; }     // r 1-25: as shown
 constexpr TextPlace ScreenLines(int r) { return {35 + r}; }  // r 1-25: 80 columns as first drawn
 constexpr TextPlace FileBuffers(int d) { return {60 + d}; }  // d 1-9: record buffer of data file d
 inline constexpr TextPlace FirstProgramText{70};             // 70-189 and 193-199: the programs'
+// The field services' texts.
+inline constexpr TextPlace FieldValueText{71};     // text to write into a field, or the text read
+inline constexpr TextPlace FieldShowText{75};      // display text of the field written
+inline constexpr TextPlace SavedEntryTexts{81};    // 81-85: EntryText to EntryDisplay kept aside
 inline constexpr TextPlace HotSpotText{190};
 inline constexpr TextPlace ParseKey{191};
 inline constexpr TextPlace ParseText{192};

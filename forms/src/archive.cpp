@@ -1,0 +1,221 @@
+#include "forms/archive.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "common/blocks.h"
+#include "common/fileopen.h"
+#include "common/library.h"
+#include "common/message.h"
+#include "common/numtext.h"
+#include "textplace.h"
+
+namespace kevul {
+
+namespace {
+
+// The engine step at which a field has just been stored.
+constexpr int kStepFieldStored = 14;
+// FieldError of an archive read error: blocks every write of the page.
+constexpr std::int16_t kReadErrorBlock = 9999;
+// A map number from which on a map is a page of a form.
+constexpr int kFirstFormMap = 2000;
+// A ChangedPage at or above this already holds a page letter.
+constexpr int kFirstPageLetter = 65;
+
+std::int16_t Int16(std::int32_t v) { return static_cast<std::int16_t>(v); }
+
+std::int32_t RecordOf(const FormState& state) {
+  return static_cast<std::int32_t>(state[RecordHigh]) * 1000 + state[RecordLow];
+}
+
+void SetRecordOf(FormState& state, std::int32_t record) {
+  state[RecordHigh] = Int16(record / 1000);
+  state[RecordLow] = Int16(record % 1000);
+}
+
+// Reads a record of a random file and takes its text. False when the file
+// cannot give the whole record; StatusCode tells why.
+bool ReadRecordText(Library& lib, int file, std::int32_t record, std::string& out) {
+  FileTable& files = lib.platform.files;
+  out.clear();
+  if (record < 1) {
+    lib.shared.StatusCode = kArchiveBadIndex;
+    return false;
+  }
+  if (!files.IsOpen(file) || files.RecordBuffer(file) == nullptr) {
+    lib.shared.StatusCode = static_cast<std::int16_t>(DosError::BadFileNameOrNumber);
+    return false;
+  }
+  if (const DosError e = files.Get(file, record); e != DosError::None) {
+    lib.shared.StatusCode = static_cast<std::int16_t>(e);
+    return false;
+  }
+  if (files.Eof(file)) {  // beyond the end, or the file's last record cut short
+    lib.shared.StatusCode = kArchiveNoRecord;
+    return false;
+  }
+  out = *files.RecordBuffer(file);
+  lib.shared.StatusCode = 0;
+  return true;
+}
+
+// The last n characters of a number's decimal text (n digits of a key).
+std::string KeyDigits(std::int32_t value, std::size_t n) {
+  const std::string s = DecimalText(value);
+  return s.size() >= n ? s.substr(s.size() - n) : std::string(n - s.size(), ' ') + s;
+}
+
+}  // namespace
+
+bool DecodeFieldRef(double ref, FieldLocation& out) {
+  out = {};
+  std::string s = DecimalText(ref);
+  if (s.empty() || s.find('.') != std::string::npos) return false;
+  std::string digits = s.substr(1);  // without the sign place
+  if (digits.size() < 6 || digits.size() > 9) return false;
+  for (char c : digits)
+    if (c < '0' || c > '9') return false;
+  if (digits.size() == 6) digits += "11";
+  const auto part = [&digits](std::size_t from, std::size_t n) {
+    return static_cast<int>(ReadDecimal(std::string_view(digits).substr(from, n)));
+  };
+  FieldLocation f;
+  f.table = part(0, 2);
+  if (digits.size() == 9) {
+    f.row = part(2, 3);
+    f.column = part(5, 2);
+    f.length = part(7, std::string::npos);
+  } else {
+    f.row = part(2, 2);
+    f.column = part(4, 2);
+    f.length = part(6, std::string::npos);
+  }
+  if (f.table >= 70) {
+    f.table -= 50;
+    f.row += 100;
+  }
+  out = f;
+  return true;
+}
+
+bool InsideRecord(const FieldLocation& place) {
+  return place.column >= 1 && place.length >= 1 && place.column + place.length - 1 <= kArchiveRecordLength;
+}
+
+bool TableBase(std::string_view quadroBases, int table, std::int32_t& base) {
+  base = 0;
+  if (table == 0) return true;
+  if (table < 0 || table > 99) return false;
+  const auto low = static_cast<std::size_t>(2 * table - 2);
+  if (quadroBases.size() < low + 2) return false;
+  const auto lo = static_cast<std::uint8_t>(quadroBases[low]);
+  const auto hi = static_cast<std::uint8_t>(quadroBases[low + 1]);
+  const auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+  base = std::abs(static_cast<std::int32_t>(value));
+  return true;
+}
+
+std::int16_t ArchiveRecordNumber(const SharedBlock& shared, int table, int row, int block, std::int32_t& record) {
+  record = 0;
+  std::int32_t base = 0;
+  if (!TableBase(shared.QuadroBases, table, base)) return kArchiveBadIndex;
+  std::int32_t r = row + base;
+  if (table > 9) r += (block - 1) * static_cast<std::int32_t>(shared.CompanyBlockSize);
+  if (r < 1) return kArchiveBadIndex;
+  record = r;
+  return 0;
+}
+
+double ReadArchiveNumber(Library& lib, double ref) {
+  SharedBlock& shared = lib.shared;
+  FieldLocation f;
+  const bool decoded = DecodeFieldRef(ref, f);
+  shared.FieldRow = Int16(f.table);
+  shared.FieldColumn = Int16(f.row);
+  shared.FieldLength = Int16(f.column);
+  shared.FieldAttributes = Int16(f.length);
+  if (!decoded || !InsideRecord(f)) {
+    shared.StatusCode = kArchiveBadFieldRef;
+    return 0;
+  }
+  std::int32_t record = 0;
+  if (const std::int16_t status = ArchiveRecordNumber(shared, f.table, f.row, shared.CurrentCompany, record); status) {
+    shared.StatusCode = status;
+    return 0;
+  }
+  std::string rec;
+  if (!ReadRecordText(lib, kArchiveFile, record, rec)) return 0;
+  return ReadDecimal(FieldOf(rec, f.column, f.length));
+}
+
+void R1001(Library& lib, FormState& state, FormText& text) {
+  ReadRecordText(lib, state[RecordFileNo], RecordOf(state), text[RecordText]);
+}
+
+void R1002(Library& lib, FormState& state, FormText& text) { ReadTableRow(lib, state, text); }
+
+bool ReadTableRow(Library& lib, FormState& state, FormText& text) {
+  if (state[RoutineResult] > 5) return false;
+  state[RoutineResult] = 1;
+  const int table = state[RecordTypeArg];
+  // The list entry's row, in the 16-bit arithmetic of the engine's places.
+  const std::int16_t row = Int16(state[RecordNoArg] +
+                                 state[RecordsPerEntry] * (state[ListOffset] + state[FirstEntry] - 1));
+  const std::string expected = KeyDigits(table + 100, 2) + KeyDigits(row + 1000, 3);
+
+  std::int32_t record = 0;
+  std::string& rec = text[RecordText];
+  rec.clear();
+  if (const std::int16_t status = ArchiveRecordNumber(lib.shared, table, row, state[CurrentActivity], record);
+      status) {
+    lib.shared.StatusCode = status;
+    SetRecordOf(state, 0);  // nothing to write back to
+  } else {
+    SetRecordOf(state, record);
+    ReadRecordText(lib, state[RecordFileNo], record, rec);
+  }
+  const std::string found = FieldOf(rec, 9, 5);
+  if (found == expected) return true;
+  lib.shared.MessageText = "*Errore di lettura dell'archivio " + expected + " " + found;
+  ShowMessage(lib);
+  state[FieldError] = kReadErrorBlock;
+  PauseOrKey(lib, 1.0);
+  return false;
+}
+
+void R2001(Library& lib, FormState& state, FormText& text, const FormStatusHook& bookkeeping) {
+  if (state[FieldError] >= kReadErrorBlock) return;
+  FileTable& files = lib.platform.files;
+  const std::int32_t record = RecordOf(state);
+  if (files.IsOpen(kArchiveFile) && record >= 1 && record <= files.Lof(kArchiveFile) / kArchiveRecordLength) {
+    std::string& buffer = lib.shared.ArchiveRecord;
+    buffer = text[RecordText];
+    buffer.resize(kArchiveRecordLength, ' ');
+    const DosError e = files.Put(kArchiveFile, record);
+    lib.shared.StatusCode = static_cast<std::int16_t>(e);
+  }
+  if (state[MapNumber] < kFirstFormMap) return;
+  const bool stored = state[EngineStep] == kStepFieldStored;
+  if (stored) {
+    state[StoredFieldMap] = state[MapNumber];
+    state[StoredField] = state[CurrentField];
+  }
+  const int field = state[StoredField];
+  if (state[StoredFieldMap] == state[MapNumber] && field >= 1 && field <= 99) {
+    // The hundreds digit of the field word: the field holds a value or not.
+    std::int16_t& word = state[FieldWord(field)];
+    const int magnitude = std::abs(static_cast<int>(word));
+    const bool holds = state[LastEditError] != 2 && magnitude % 100 != 0;
+    const int updated = magnitude - (magnitude / 100 % 10) * 100 + (holds ? 100 : 0);
+    word = Int16(word < 0 ? -updated : updated);
+  }
+  if (!stored) return;
+  if (bookkeeping) bookkeeping(state, text);
+  if (state[ChangedFormMap] < state[OpenedFormMap]) {
+    state[ChangedFormMap] = state[OpenedFormMap];
+    if (state[ChangedPage] < kFirstPageLetter) state[ChangedPage] = state[PartNumber];
+  }
+}
+
+}  // namespace kevul
