@@ -597,8 +597,12 @@ class Cycle {
   int BeforeInput() {
     if (s_[CurrentField] != 0 && !RunPhase(6)) return kLeave;
     if (s_[CurrentField] == 0 && s_[Routine(FieldRoutines, 6)] != 0 && !RunPhase(6)) return kLeave;
+    // A window map or one-shot mode leaves after this field: the targets are
+    // cleared only once the routines' own answer was looked at, so that the
+    // field is still edited.
+    const bool elsewhere = !SamePlace() || s_[PopupMap] != 0;
     if (s_[MapKind] == 4 || e_.cycle.oneShot) s_[TargetMapPos] = s_[TargetMap] = 0;
-    if (!SamePlace() || s_[PopupMap] != 0) return 16;
+    if (elsewhere) return 16;
     if (s_[PendingField] != 0) {
       s_[CurrentField] = s_[PendingField];
       s_[PendingField] = 0;

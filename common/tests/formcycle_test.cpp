@@ -191,3 +191,25 @@ TEST(RunFormMap, AListAreaWiderThanItsLinesIsReportedAndTheListGoesOn) {
   EXPECT_NE(g.h.Row(1).find("*Errore n.801, 1, 10, 5, 13, 0 segnalare al serv.as"), std::string::npos) << g.h.Row(1);
   EXPECT_EQ(g.h.Text(2, 10, 5), "CINQU") << "drawing went on";
 }
+
+TEST(RunFormMap, NextStep104DrawsTheFieldsAgainAndStaysOnTheField) {
+  std::vector<std::string> lines = kMaps;
+  lines[4] = L("D02100521120000100605R3002", "Citta");
+  Engine g("{Tab}{Esc}", lines);
+  g.routines.routines[9001] = [](FormState& s, FormText&) { s[NextStep] = 104; };
+  g.routines.routines[3002] = {};
+  g.Run();
+  EXPECT_FALSE(g.e.ended);
+  EXPECT_EQ(g.routines.Count(3002), 2) << "the page's fields were drawn again";
+  EXPECT_EQ(g.e.state[PreviousField], 2) << "Esc came on the field the key moved to";
+  EXPECT_EQ(g.routines.Count(9001), 1);
+}
+
+TEST(RunFormMap, ANegativeFileNumberLeavesTheMapAfterItsFirstField) {
+  Engine g("{Enter}");
+  g.Run(-1, 0);
+  EXPECT_FALSE(g.e.ended);
+  EXPECT_EQ(g.e.state[TargetMap], 0);
+  EXPECT_EQ(g.routines.Count(9001), 1);
+  EXPECT_TRUE(g.e.cycle.oneShot);
+}
