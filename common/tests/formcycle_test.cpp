@@ -213,3 +213,25 @@ TEST(RunFormMap, ANegativeFileNumberLeavesTheMapAfterItsFirstField) {
   EXPECT_EQ(g.routines.Count(9001), 1);
   EXPECT_TRUE(g.e.cycle.oneShot);
 }
+
+TEST(RunFormMap, APopupDrawnAtOnceLeavesTheCallersFieldInEditAndGoesAfterIt) {
+  std::vector<std::string> lines = kMaps;
+  lines[3] = L("D01100521120000100105R6001R9001", "Nome");
+  lines.push_back(L("M0900401020520", "    Finestra    "));
+  lines.push_back(L("", "    riga due    "));
+  Engine g("{Enter}{Esc}", lines);
+  int calls = 0;
+  g.routines.routines[6001] = [&](FormState& s, FormText&) {
+    if (++calls == 1) s[PopupMap] = 900;
+  };
+  std::string underWindow;
+  g.routines.routines[9001] = [&](FormState&, FormText&) { underWindow = g.h.Text(1, 5, 8); };
+  g.Run();
+  EXPECT_FALSE(g.e.ended);
+  EXPECT_EQ(calls, 1) << "the caller's field is edited again without its before-input routine";
+  EXPECT_EQ(underWindow, "Finestra") << "the window stood while the caller's field was edited";
+  EXPECT_EQ(g.h.Text(1, 1, 10), "Anagrafica") << "the window was removed after the caller's field";
+  EXPECT_EQ(g.e.state[MapNumber], 100);
+  EXPECT_EQ(g.e.state[PreviousField], 2) << "Esc came on the caller's next field";
+  EXPECT_EQ(g.e.state[PopupMode], 0);
+}
