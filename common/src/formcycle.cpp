@@ -345,7 +345,10 @@ class Cycle {
   int DrawEntries(int line, int field, bool first) {
     if (s_[CurrentGroup] == 0 || s_[ListRows] < 2) {
       s_[ListOffset] = 0;
-      return DrawField(line, field, first);
+      const int verdict = DrawField(line, field, first);
+      if (e_.ended || verdict >= 6) return verdict;
+      const int restart = TypeAhead(first, false);
+      return restart != 0 ? restart : verdict;
     }
     const int count = s_[EntryCount] != 0 ? s_[EntryCount] : 32767;
     const int lastShown = std::min(count, s_[FirstEntry] + s_[ListRows] - 1);
@@ -359,10 +362,29 @@ class Cycle {
       }
       verdict = DrawField(line, field, first);
       if (e_.ended || verdict >= 6) break;
+      if (const int restart = TypeAhead(first, true); restart != 0) return restart;
       if (verdict == 5) verdict = 0;
     }
     s_[ListOffset] = I16(kept);
     return verdict;
+  }
+
+  // A page key typed while the page is drawn acts at once: the drawing
+  // restarts (8), on another map when the key changed it (9). Other keys
+  // typed ahead are dropped.
+  int TypeAhead(bool first, bool inList) {
+    if (s_[TypeAheadOff] != 0 || (first && inList && s_[ScrollStep] != 0)) return 0;
+    Keyboard& keyboard = lib_.platform.keyboard();
+    const std::string key = keyboard.Poll();
+    if (key.empty()) return 0;
+    keyboard.Flush();
+    if (key.size() != 2 || key[0] != '\0') return 0;
+    const int scan = static_cast<unsigned char>(key[1]);
+    const int pageKey = scan == 73 || scan == s_[PageUpScan] ? keycode::kPgUp : scan == 81 || scan == s_[PageDownScan] ? keycode::kPgDn : 0;
+    if (pageKey == 0) return 0;
+    NavigateKey(e_, pageKey);
+    s_[NextStep] = 0;
+    return SamePlace() ? 8 : 9;
   }
 
   // A field's place in a list row past the last entry: blanks in the group's

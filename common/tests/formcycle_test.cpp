@@ -65,7 +65,7 @@ struct Engine {
 }  // namespace
 
 TEST(RunFormMap, StartMapZeroShowsTheFirstMapAndEscLeavesWithoutStoring) {
-  Engine g("XY{Esc}");
+  Engine g("{Wait 0.1}XY{Esc}");
   g.Run();
   EXPECT_FALSE(g.e.ended);
   EXPECT_EQ(g.e.state[MapNumber], 100);
@@ -78,7 +78,7 @@ TEST(RunFormMap, StartMapZeroShowsTheFirstMapAndEscLeavesWithoutStoring) {
 }
 
 TEST(RunFormMap, ACheckThatRejectsKeepsTheFieldInEditThenTheValueIsStored) {
-  Engine g("BIANC{Enter}{Enter}{Esc}");
+  Engine g("{Wait 0.1}BIANC{Enter}{Enter}{Esc}");
   int checks = 0;
   std::vector<std::string> seen;
   g.routines.routines[7001] = [&](FormState& s, FormText& t) {
@@ -98,7 +98,7 @@ TEST(RunFormMap, ACheckThatRejectsKeepsTheFieldInEditThenTheValueIsStored) {
 }
 
 TEST(RunFormMap, KeysMoveBetweenFieldsAndMaps) {
-  Engine g("{Down}{Up}{PgDn}{Esc}");
+  Engine g("{Wait 0.1}{Down}{Up}{PgDn}{Wait 0.1}{Esc}");
   std::vector<int> fields;
   g.routines.routines[9001] = [&](FormState& s, FormText&) { fields.push_back(s[FieldKey]); };
   g.Run();
@@ -109,7 +109,7 @@ TEST(RunFormMap, KeysMoveBetweenFieldsAndMaps) {
 }
 
 TEST(RunFormMap, ARoutineThatClearsBothTargetsLeavesTheEngine) {
-  Engine g("{Enter}");
+  Engine g("{Wait 0.1}{Enter}");
   g.routines.routines[9001] = [](FormState& s, FormText&) { s[TargetMap] = s[TargetMapPos] = 0; };
   g.Run();
   EXPECT_FALSE(g.e.ended);
@@ -125,7 +125,7 @@ TEST(RunFormMap, AMissingMapFieldOrRoutineEndsWithItsMessage) {
     EXPECT_NE(g.h.Row(1).find("*Errore fase 1 : mappa 555 non trovata"), std::string::npos) << g.h.Row(1);
   }
   {
-    Engine g("{Esc}");
+    Engine g("{Wait 0.1}{Esc}");
     g.Run(1, 299);
     EXPECT_FALSE(g.e.ended) << "a number ending in 99 lands on the last map before it";
     EXPECT_EQ(g.e.state[MapNumber], 200);
@@ -141,7 +141,7 @@ TEST(RunFormMap, AMissingMapFieldOrRoutineEndsWithItsMessage) {
     EXPECT_NE(g.h.Row(1).find("*Errore fase 5 : campo 1 non trovato"), std::string::npos) << g.h.Row(1);
   }
   {
-    Engine g("X{Enter}");
+    Engine g("{Wait 0.1}X{Enter}");
     g.routines.routines.erase(7001);
     g.Run();
     EXPECT_TRUE(g.e.ended) << "the check routine of the field has no routine";
@@ -175,7 +175,7 @@ struct ListEngine : Engine {
 }  // namespace
 
 TEST(RunFormMap, AListShowsItsEntriesAndPgDnScrollsToTheLastPage) {
-  ListEngine g("{PgDn}{PgDn}{Esc}");
+  ListEngine g("{Wait 0.1}{PgDn}{Wait 0.1}{PgDn}{Wait 0.1}{Esc}");
   g.Run();
   EXPECT_FALSE(g.e.ended);
   EXPECT_EQ(g.e.state[FirstEntry], 5) << "the second PgDn does nothing";
@@ -185,7 +185,7 @@ TEST(RunFormMap, AListShowsItsEntriesAndPgDnScrollsToTheLastPage) {
 }
 
 TEST(RunFormMap, AListAreaWiderThanItsLinesIsReportedAndTheListGoesOn) {
-  ListEngine g("{PgDn}x{Esc}", "");
+  ListEngine g("{Wait 0.1}{PgDn}x{Wait 0.1}{Esc}", "");
   g.Run();
   EXPECT_FALSE(g.e.ended);
   EXPECT_NE(g.h.Row(1).find("*Errore n.801, 1, 10, 5, 13, 0 segnalare al serv.as"), std::string::npos) << g.h.Row(1);
@@ -195,7 +195,7 @@ TEST(RunFormMap, AListAreaWiderThanItsLinesIsReportedAndTheListGoesOn) {
 TEST(RunFormMap, NextStep104DrawsTheFieldsAgainAndStaysOnTheField) {
   std::vector<std::string> lines = kMaps;
   lines[4] = L("D02100521120000100605R3002", "Citta");
-  Engine g("{Tab}{Esc}", lines);
+  Engine g("{Wait 0.1}{Tab}{Wait 0.1}{Esc}", lines);
   g.routines.routines[9001] = [](FormState& s, FormText&) { s[NextStep] = 104; };
   g.routines.routines[3002] = {};
   g.Run();
@@ -206,7 +206,7 @@ TEST(RunFormMap, NextStep104DrawsTheFieldsAgainAndStaysOnTheField) {
 }
 
 TEST(RunFormMap, ANegativeFileNumberLeavesTheMapAfterItsFirstField) {
-  Engine g("{Enter}");
+  Engine g("{Wait 0.1}{Enter}");
   g.Run(-1, 0);
   EXPECT_FALSE(g.e.ended);
   EXPECT_EQ(g.e.state[TargetMap], 0);
@@ -219,7 +219,7 @@ TEST(RunFormMap, APopupDrawnAtOnceLeavesTheCallersFieldInEditAndGoesAfterIt) {
   lines[3] = L("D01100521120000100105R6001R9001", "Nome");
   lines.push_back(L("M0900401020520", "    Finestra    "));
   lines.push_back(L("", "    riga due    "));
-  Engine g("{Enter}{Esc}", lines);
+  Engine g("{Wait 0.1}{Enter}{Esc}", lines);
   int calls = 0;
   g.routines.routines[6001] = [&](FormState& s, FormText&) {
     if (++calls == 1) s[PopupMap] = 900;
@@ -234,4 +234,13 @@ TEST(RunFormMap, APopupDrawnAtOnceLeavesTheCallersFieldInEditAndGoesAfterIt) {
   EXPECT_EQ(g.e.state[MapNumber], 100);
   EXPECT_EQ(g.e.state[PreviousField], 2) << "Esc came on the caller's next field";
   EXPECT_EQ(g.e.state[PopupMode], 0);
+}
+
+TEST(RunFormMap, PgDnTypedWhileThePageIsDrawnGoesToTheNextPageAtOnce) {
+  Engine g("{PgDn}{Wait 0.1}{Esc}");
+  g.Run();
+  EXPECT_FALSE(g.e.ended);
+  EXPECT_EQ(g.e.state[MapNumber], 200);
+  EXPECT_EQ(g.routines.Count(9001), 0) << "the first page's field was never edited";
+  EXPECT_EQ(g.h.Text(1, 1, 14), "Seconda pagina");
 }
