@@ -244,3 +244,22 @@ TEST(RunFormMap, PgDnTypedWhileThePageIsDrawnGoesToTheNextPageAtOnce) {
   EXPECT_EQ(g.routines.Count(9001), 0) << "the first page's field was never edited";
   EXPECT_EQ(g.h.Text(1, 1, 14), "Seconda pagina");
 }
+
+TEST(RunFormMap, TheFieldLeftAndItsPromptZoneGetThePageColoursBack) {
+  std::vector<std::string> lines = kMaps;
+  lines[2] = L("M01001C201030140C30007", "Anagrafica");  // prompt zone: columns 1-40
+  Engine g("{Wait 0.1}{Enter}{Esc}", lines);
+  std::uint8_t whileEdited = 0, zoneWhileEdited = 0;
+  g.routines.routines[9001] = [&](FormState&, FormText&) {
+    whileEdited = g.h.Attr(2, 10);
+    zoneWhileEdited = g.h.Attr(2, 1);
+  };
+  g.Run();
+  EXPECT_FALSE(g.e.ended);
+  EXPECT_EQ(whileEdited, MakeAttribute(0, 7)) << "the field under input in its own colours";
+  EXPECT_EQ(zoneWhileEdited, MakeAttribute(1, 3)) << "its row's prompt zone";
+  EXPECT_EQ(g.h.Attr(2, 10), MakeAttribute(7, 0)) << "the field left is back in the field colours";
+  EXPECT_EQ(g.h.Attr(2, 1), MakeAttribute(7, 0)) << "the row left is back in the page colours";
+  EXPECT_EQ(g.h.Attr(3, 10), MakeAttribute(0, 7)) << "the next field under input";
+  EXPECT_EQ(g.h.Attr(3, 1), MakeAttribute(1, 3)) << "and its row's prompt zone";
+}
