@@ -275,18 +275,24 @@ class Cycle {
     for (int v = 0; v < 5; ++v) s_[GotoTarget + v] = 0;
   }
 
-  // On a redraw of a list, every row of the list area must reach its first
-  // column; a map whose lines are too short for it is reported and the
-  // check stops at the first such row.
-  void CheckListArea() {
+  // Each row of the list area gets its screen text back (in the map lines
+  // and on the screen, in the group's page colours). Every row must reach
+  // the area's first column: a map whose lines are too short for it is
+  // reported, and the rows from there on are left as they are.
+  void RestoreListArea() {
     const int g = s_[CurrentGroup];
-    if (g < 1 || s_[ListRows] < 2) return;
     const int first = s_[ListArea], column = s_[ListArea + 1], lastRow = s_[ListArea + 2], lastColumn = s_[ListArea + 3];
-    if (first < 1) return;
     const int bottom = lastRow + (s_[ListRows] - 1) * s_[RowSpacing];
+    TextScreen& screen = lib_.platform.screen;
     for (int row = first; row <= bottom && row <= kMapLines; ++row) {
       const int length = static_cast<int>(t_[ScreenLines(row)].size());
-      if (column >= 1 && length >= column) continue;
+      if (column >= 1 && length >= column) {
+        const std::string blank = Columns(t_[ScreenLines(row)], column, lastColumn - column + 1);
+        PutAt(t_[MapLines(row)], column, blank);
+        screen.SetColor(s_[ColorSet(GroupColorSets, 0, colorset::kForeground)], s_[ColorSet(GroupColorSets, 0, colorset::kBackground)]);
+        screen.PrintAt(row, column, blank);
+        continue;
+      }
       const auto part = [](int v) { return " " + std::to_string(v); };
       lib_.shared.MessageText = "*Errore n.801," + part(g) + "," + part(column) + "," + part(lastColumn - column + 1) + "," +
                                 part(row + 10) + "," + part(length) + " segnalare al serv.assistenza";
@@ -302,13 +308,20 @@ class Cycle {
   int DrawAllFields() {
     s_[FieldHasColors] = s_[FieldHasRoutines] = -1;
     const bool first = s_[PageDrawn] != -1;
-    const int top = std::max<int>(s_[WindowTop], 1);
-    const int bottom = std::min<int>(s_[WindowBottom] > 0 ? s_[WindowBottom] : s_[LineCount], s_[LineCount]);
+    int top = std::max<int>(s_[WindowTop], 1);
+    int bottom = std::min<int>(s_[WindowBottom] > 0 ? s_[WindowBottom] : s_[LineCount], s_[LineCount]);
+    int firstField = 1, lastField = 99;
+    const int g = s_[CurrentGroup];
     if (first) {
       s_[FieldCount] = 0;
       s_[ListArea] = s_[ListArea + 1] = s_[ListArea + 2] = s_[ListArea + 3] = 0;
-    } else {
-      CheckListArea();
+    } else if (g >= 1 && g <= grouptable::kGroups && s_[ListRows] >= 2 && s_[ListArea] >= 1) {
+      // A list scrolled: only its area is drawn again, from its blank form.
+      top = s_[ListArea];
+      bottom = std::min<int>(s_[ListArea + 2], bottom);
+      firstField = s_[GroupTable(g, grouptable::kFirstField)];
+      lastField = s_[GroupTable(g, grouptable::kLastField)];
+      RestoreListArea();
     }
     for (int line = top; line <= bottom; ++line) {
       const std::string text = t_[MapLines(line)];
@@ -324,7 +337,9 @@ class Cycle {
           DecodeItemAt(("D" + Digits(field, 2)).c_str(), text, kFirstItemColumn);
           s_[ItemScanPos] = I16(at);
         }
-        if (field < std::max<int>(s_[FirstShownField], 1) || (s_[LastShownField] > 0 && field > s_[LastShownField])) continue;
+        if (field < std::max<int>(s_[FirstShownField], 1) || (s_[LastShownField] > 0 && field > s_[LastShownField]) ||
+            field < firstField || field > lastField)
+          continue;
         const int verdict = DrawEntries(line, field, first);
         if (e_.ended) return 9;
         if (verdict == 6) break;

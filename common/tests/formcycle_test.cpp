@@ -162,6 +162,7 @@ std::vector<std::string> ListMaps(const std::string& thirdLine) {
       thirdLine,
       L(""),
       L(""),
+      L("D02300521120000100605R3002", "Fuori dall'elenco"),
   };
 }
 
@@ -176,16 +177,19 @@ struct ListEngine : Engine {
 
 TEST(RunFormMap, AListShowsItsEntriesAndPgDnScrollsToTheLastPage) {
   ListEngine g("{Wait 0.1}{PgDn}{Wait 0.1}{PgDn}{Wait 0.1}{Esc}");
+  g.routines.routines[3002] = {};
   g.Run();
   EXPECT_FALSE(g.e.ended);
   EXPECT_EQ(g.e.state[FirstEntry], 5) << "the second PgDn does nothing";
   EXPECT_EQ(g.h.Text(2, 10, 5), "CINQU");
   for (int row = 3; row <= 5; ++row) EXPECT_EQ(g.h.Text(row, 10, 5), "     ") << "row " << row << " past the last entry";
   EXPECT_EQ(g.e.text[MapLines(3)].substr(9, 5), "     ");
+  EXPECT_EQ(g.routines.Count(3002), 1) << "a field outside the list is not drawn again when the list scrolls";
 }
 
 TEST(RunFormMap, AListAreaWiderThanItsLinesIsReportedAndTheListGoesOn) {
   ListEngine g("{Wait 0.1}{PgDn}x{Wait 0.1}{Esc}", "");
+  g.routines.routines[3002] = {};
   g.Run();
   EXPECT_FALSE(g.e.ended);
   EXPECT_NE(g.h.Row(1).find("*Errore n.801, 1, 10, 5, 13, 0 segnalare al serv.as"), std::string::npos) << g.h.Row(1);
