@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/colors.h"
 #include "common/editor.h"
 #include "common/formengine.h"
 #include "common/formpage.h"
@@ -48,6 +49,17 @@ void PutAt(std::string& line, int column, const std::string& value) {
 std::string Columns(const std::string& text, int from, int length) {
   if (from < 1 || length < 1 || static_cast<std::size_t>(from - 1) >= text.size()) return std::string(static_cast<std::size_t>(std::max(length, 0)), ' ');
   return Fit(text.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(length)), length);
+}
+
+// The four colour sets of a level turned to their monochrome pairs.
+void ToMonochrome(FormState& s, StatePlace level) {
+  for (int c = 0; c < colorset::kSets; ++c) {
+    int fg = s[ColorSet(level, c, colorset::kForeground)], bg = s[ColorSet(level, c, colorset::kBackground)];
+    if (fg == 0 && bg == 0) continue;  // a set not in force stays so
+    MonoColors(fg, bg);
+    s[ColorSet(level, c, colorset::kForeground)] = static_cast<std::int16_t>(fg);
+    s[ColorSet(level, c, colorset::kBackground)] = static_cast<std::int16_t>(bg);
+  }
 }
 
 // Step numbers of the cycle; 0 leaves the engine.
@@ -212,6 +224,8 @@ class Cycle {
       t_[MapLines(r)].clear();
       t_[ScreenLines(r)].clear();
     }
+    if (s_[MonoFlag] != 0)
+      for (StatePlace level : {GroupColorSets, FieldColorSets, MapColorSets, FileColorSets}) ToMonochrome(s_, level);
     return 3;
   }
 
@@ -1022,6 +1036,7 @@ void RunFormMap(FormEngine& engine, std::int16_t& fileNo, std::int16_t& startMap
   engine.lib.shared.MessageRow = 0;
   LoadMapIndex(engine);
   if (engine.ended) return;
+  if (s[MonoFlag] != 0) ToMonochrome(s, FileColorSets);
   c.signEntry = engine.lib.shared.KeyCode == editcmd::kEngineMarker;
   if (c.signEntry) engine.lib.shared.KeyCode = 0;
   Cycle(engine).Run();

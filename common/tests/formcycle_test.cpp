@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/colors.h"
 #include "common/formcycle.h"
 #include "common/formengine.h"
 #include "library_fixture.h"
@@ -266,4 +267,18 @@ TEST(RunFormMap, TheFieldLeftAndItsPromptZoneGetThePageColoursBack) {
   EXPECT_EQ(g.h.Attr(2, 1), MakeAttribute(7, 0)) << "the row left is back in the page colours";
   EXPECT_EQ(g.h.Attr(3, 10), MakeAttribute(0, 7)) << "the next field under input";
   EXPECT_EQ(g.h.Attr(3, 1), MakeAttribute(1, 3)) << "and its row's prompt zone";
+}
+
+TEST(RunFormMap, OnAMonochromeDisplayTheMapsColoursBecomeMonochromePairs) {
+  std::vector<std::string> lines = kMaps;
+  lines[2] = L("M01001C11401R0001", "Anagrafica");  // fields yellow on blue
+  Engine g("{Wait 0.1}{Esc}", lines);
+  g.routines.routines[1] = [](FormState& s, FormText&) { s[MonoFlag] = -1; };
+  g.Run();
+  EXPECT_FALSE(g.e.ended);
+  int fg = 14, bg = 1;
+  MonoColors(fg, bg);
+  EXPECT_EQ(g.e.state[ColorSet(MapColorSets, 1, colorset::kForeground)], fg);
+  EXPECT_EQ(g.e.state[ColorSet(MapColorSets, 1, colorset::kBackground)], bg);
+  EXPECT_EQ(g.h.Attr(3, 10), MakeAttribute(fg, bg)) << "the second field drawn in the monochrome pair";
 }
