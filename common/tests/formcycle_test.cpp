@@ -282,3 +282,31 @@ TEST(RunFormMap, OnAMonochromeDisplayTheMapsColoursBecomeMonochromePairs) {
   EXPECT_EQ(g.e.state[ColorSet(MapColorSets, 1, colorset::kBackground)], bg);
   EXPECT_EQ(g.h.Attr(3, 10), MakeAttribute(fg, bg)) << "the second field drawn in the monochrome pair";
 }
+
+TEST(RunFormMap, DamagedMapsNeverCrashTheEngine) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a map without fields waits for a key", {L("F10000MAPPE.IDX"), L("M01000", "vuota")}},
+      {"a field past the screen's right edge", {L("F10000MAPPE.IDX"), L("F20010DATI"), L("M01000"), L("D01999921120009999999999")}},
+      {"a field on a file never declared", {L("F10000MAPPE.IDX"), L("M01000"), L("D01100521170000100105")}},
+      {"items of junk digits", {L("F10000MAPPE.IDX"), L("M0-0-0-0-0-0-0"), L("D--,G,C9,R,E99999,D0")}},
+      {"a list with a zero row spacing and a huge count",
+       {L("F10000MAPPE.IDX"), L("F20010DATI"), L("M01000,G0101990900990099999999"), L("D01100521120000100105")}},
+      {"no map at all", {L("F10000MAPPE.IDX")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine g("{Wait 0.1}{Esc}{Wait 0.1}{Esc}{Wait 0.1}{Esc}", c.lines);
+    try {
+      g.Run();
+    } catch (const HeadlessScriptEnded&) {
+      // Still waiting for the operator: a sound answer to a damaged map.
+    }
+    if (g.e.ended) {
+      EXPECT_NE(g.h.Row(1).find_first_not_of(' '), std::string::npos) << "a stop shows its message";
+    }
+  }
+}
