@@ -25,6 +25,13 @@
 
 namespace kevul {
 
+// What the look-up of the ATTRIB program's folder (AttribDir of the drive
+// services) keeps for the run of the program: it probes once.
+struct AttribDirState {
+  bool probed = false;
+  std::string folder;
+};
+
 struct Library {
   Library(Platform& platform, SharedBlock& shared, EditorBlock& editor);
 
@@ -40,6 +47,7 @@ struct Library {
   FileOpenState fileOpen;
   FileCopyState fileCopy;
   PrinterDriverState printer;
+  AttribDirState attribDir;
 };
 
 }  // namespace kevul
