@@ -21,6 +21,7 @@
 #include "common/message.h"
 #include "common/printer.h"
 #include "common/regions.h"
+#include "common/viewline.h"
 #include "platform/platform.h"
 
 namespace kevul {
@@ -46,6 +47,7 @@ struct Library {
   FieldEditorState fieldEditor;
   FileOpenState fileOpen;
   FileCopyState fileCopy;
+  LineReaderState lineReader;
   PrinterDriverState printer;
   AttribDirState attribDir;
 };

@@ -1,0 +1,41 @@
+// The form engine's context: what one program's form engine keeps for the
+// life of the program (the two arrays, the map file's header and index) and
+// the routine table of the program it serves.
+#pragma once
+
+#include "common/dispatcher.h"
+#include "common/formstate.h"
+#include "common/mapfile.h"
+
+namespace kevul {
+
+struct Library;
+
+struct FormEngine {
+  FormEngine(Library& library, RoutineTable& table) : lib(library), routines(table) {}
+  // The record buffers of the data files are bound to places of `text`.
+  FormEngine(const FormEngine&) = delete;
+  FormEngine& operator=(const FormEngine&) = delete;
+
+  Library& lib;
+  RoutineTable& routines;
+  FormState state;
+  FormText text;
+  MapFileState map;
+  // Set when a stop message was shown: the program must end.
+  bool ended = false;
+};
+
+// Runs the routine of RoutineCode through the program's table; false (and
+// `ended` set) when there is none.
+bool CallRoutine(FormEngine& engine);
+
+// ParseMapItem on the engine's arrays: a routine chained to a row group's
+// G item runs through the program's table.
+void ParseMapItem(FormEngine& engine);
+
+// Shows a message that ends the program on the message line, over screen
+// rows `fromRow` to `toRow` cleared in yellow on black, and sets `ended`.
+void StopWithMessage(FormEngine& engine, int fromRow, int toRow, std::string text);
+
+}  // namespace kevul

@@ -1,0 +1,296 @@
+// The form engine's two arrays and the meaning of their places.
+//
+// FormState (16-bit integers, places 0 to 542) and FormText (CP437 texts,
+// places 0 to 199) hold all the engine's state and all that it shares with
+// the programs' routines: every routine receives both and answers through
+// fixed places in them, and the print program gets both through the
+// hand-over file. Every place that has a meaning is named here, and only
+// here, so that code reads state[CurrentField], never state[52].
+//
+// A place is a StatePlace or a TextPlace, so that a text place cannot index
+// the integers by mistake. Places that come in rows (file d, field f, map
+// line r, colour set c) are functions of their number.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kevul {
+
+struct StatePlace {
+  int index;
+  friend constexpr StatePlace operator+(StatePlace p, int n) { return {p.index + n}; }
+  friend constexpr bool operator==(StatePlace, StatePlace) = default;
+};
+struct TextPlace {
+  int index;
+  friend constexpr TextPlace operator+(TextPlace p, int n) { return {p.index + n}; }
+  friend constexpr bool operator==(TextPlace, TextPlace) = default;
+};
+
+inline constexpr int kFormStatePlaces = 543;
+inline constexpr int kFormTextPlaces = 200;
+
+// A place outside the array reads as 0 and keeps nothing written to it: a
+// slip in a computed place cannot reach other memory.
+template <typename Value, int N, typename Place>
+class FormArray {
+ public:
+  Value& operator[](Place p) { return At(p.index); }
+  const Value& operator[](Place p) const { return At(p.index); }
+  // By number, for the places copied as a block (pop-up copies, hand-over).
+  Value& At(int index) {
+    if (index < 0 || index >= N) {
+      outside_ = Value{};
+      return outside_;
+    }
+    return values_[static_cast<std::size_t>(index)];
+  }
+  const Value& At(int index) const {
+    static const Value kNone{};
+    return index < 0 || index >= N ? kNone : values_[static_cast<std::size_t>(index)];
+  }
+  static constexpr int size() { return N; }
+  void Clear() { values_.fill(Value{}); }
+
+ private:
+  std::array<Value, N> values_{};
+  Value outside_{};
+};
+
+using FormState = FormArray<std::int16_t, kFormStatePlaces, StatePlace>;
+using FormText = FormArray<std::string, kFormTextPlaces, TextPlace>;
+
+// ---- FormState: the engine's places
+
+inline constexpr StatePlace RoutineCode{0};  // routine to run next: phase * 1000 + case
+// Record length of data file d (1-9) declared by an F header line; negative
+// = declared, opened by the program; the map file's own place holds -1; 0 =
+// not declared, or closed by the engine.
+constexpr StatePlace FileRecordLength(int d) { return {d}; }
+inline constexpr StatePlace RecordFileNo{10};  // data file of the record to read or write
+inline constexpr StatePlace RecordHigh{11};    // current record number / 1000
+inline constexpr StatePlace RecordLow{12};     // and its remainder
+inline constexpr StatePlace IndexCount{13};    // entries in the in-memory map index
+inline constexpr StatePlace MapPos{14};        // index position of the map shown
+inline constexpr StatePlace TargetMapPos{15};  // index position to go to (= MapPos: stay)
+inline constexpr StatePlace MapNumber{16};     // map shown: form * 100 + part
+inline constexpr StatePlace TargetMap{17};     // map to go to; with TargetMapPos 0 too: leave
+inline constexpr StatePlace PreviousMap{18};
+inline constexpr StatePlace RoutineResult{19};  // verdict of a routine
+inline constexpr StatePlace InputColor{20};     // field being edited: foreground * 100 + background
+inline constexpr StatePlace InputRow{21};
+inline constexpr StatePlace InputCol{22};
+inline constexpr StatePlace InputLength{23};      // 0 = display only: wait for one key
+inline constexpr StatePlace InputAttributes{24};
+inline constexpr StatePlace PendingField{25};     // field to go to after the before-input routines
+inline constexpr StatePlace JumpCode{26};         // editor key above 99; above 10000 list offset * 100 + field
+inline constexpr StatePlace CursorStart{30};      // -1 = end of the field
+inline constexpr StatePlace MessageRowDefault{35};
+inline constexpr StatePlace MessageColDefault{36};
+inline constexpr StatePlace FieldChanged{39};     // -1 when the display changed in editing
+inline constexpr StatePlace FieldError{40};       // above 2: edit again; negative survives to the next field
+inline constexpr StatePlace FieldKey{41};
+inline constexpr StatePlace LastMessageShown{43};
+inline constexpr StatePlace StoreFlag{45};        // -1 = write the field's value to its data file
+inline constexpr StatePlace EngineStep{46};       // step 1-19 of the engine cycle
+inline constexpr StatePlace LineCount{47};        // lines of the current map (at most 25)
+inline constexpr StatePlace CurrentLine{48};
+inline constexpr StatePlace GroupCount{49};       // row groups of the map (at most 4)
+inline constexpr StatePlace CurrentGroup{50};     // 0 = none
+inline constexpr StatePlace ListOffset{51};       // entry offset in the group's visible list
+inline constexpr StatePlace CurrentField{52};
+inline constexpr StatePlace PreviousListOffset{53};
+inline constexpr StatePlace PreviousField{54};
+inline constexpr StatePlace PreviousRow{55};
+
+// Colour sets: 8 values each, in this order; a set is in force when its
+// foreground or background is not 0; a range whose last value is 0 is not
+// limited.
+namespace colorset {
+inline constexpr int kForeground = 0, kBackground = 1, kFirstColumn = 2, kLength = 3;
+inline constexpr int kFirstField = 4, kLastField = 5, kFirstRow = 6, kLastRow = 7;
+inline constexpr int kSize = 8;
+inline constexpr int kSets = 4;  // C0 page text, C1 data fields, C2 prompt zone, C3 field under input
+}  // namespace colorset
+inline constexpr int kRoutinePhases = 10;
+
+inline constexpr StatePlace GroupColorSets{56};   // of the current row group
+inline constexpr StatePlace GroupRoutines{88};    // + phase
+inline constexpr StatePlace FieldColorSets{98};   // in force for the current field
+inline constexpr StatePlace FieldRoutines{130};   // + phase
+inline constexpr StatePlace MapColorSets{208};    // of the current map
+inline constexpr StatePlace MapRoutines{240};     // + phase
+inline constexpr StatePlace FileColorSets{258};   // of the map file's header
+inline constexpr StatePlace FileRoutines{290};    // + phase
+inline constexpr StatePlace LineRoutine{290};     // run for every map line read
+// Set c (0-3) of a level's colour sets, value v of the set.
+constexpr StatePlace ColorSet(StatePlace level, int c, int v = 0) { return level + colorset::kSize * c + v; }
+constexpr StatePlace Routine(StatePlace level, int phase) { return level + phase; }
+
+// M item.
+inline constexpr StatePlace FormNumber{140};
+inline constexpr StatePlace PartNumber{141};
+inline constexpr StatePlace MapKind{142};
+inline constexpr StatePlace WindowTop{143};
+inline constexpr StatePlace WindowBottom{144};
+inline constexpr StatePlace WindowLeft{145};
+inline constexpr StatePlace WindowWidth{146};
+inline constexpr StatePlace FirstShownField{147};
+inline constexpr StatePlace LastShownField{148};
+inline constexpr StatePlace ClearScreenFlag{149};
+// G item.
+inline constexpr StatePlace GroupFirstField{150};
+inline constexpr StatePlace GroupLastField{151};
+inline constexpr StatePlace ListRows{152};
+inline constexpr StatePlace ScrollStep{153};
+inline constexpr StatePlace RowSpacing{154};
+inline constexpr StatePlace RecordsPerEntry{155};
+inline constexpr StatePlace ColumnsPerEntry{156};
+inline constexpr StatePlace EntryNumberField{157};
+inline constexpr StatePlace EntryCount{158};
+inline constexpr StatePlace FirstEntry{159};
+// E item: count, then the field, column, record and position increments.
+inline constexpr StatePlace RepeatItem{160};
+inline constexpr StatePlace RepeatCount{160};
+inline constexpr StatePlace RepeatFieldStep{161};
+inline constexpr StatePlace RepeatColumnStep{162};
+inline constexpr StatePlace RepeatRecordStep{163};
+inline constexpr StatePlace RepeatPositionStep{164};
+
+inline constexpr StatePlace ItemChainedColors{165};    // -1: the item found had a chained C item
+inline constexpr StatePlace ItemChainedRoutines{166};  // -1: ... a chained R item
+inline constexpr StatePlace ItemCommaCrossed{167};     // -1: a backward search crossed a ","
+inline constexpr StatePlace PreviousItemFound{168};
+inline constexpr StatePlace ItemFound{169};            // column where the item was found, 0 none
+inline constexpr StatePlace ItemScanPos{170};          // search start (negative: backward); 0 at the end
+// D item.
+inline constexpr StatePlace ItemFieldNo{171};
+inline constexpr StatePlace ItemCol{172};
+inline constexpr StatePlace ItemInputLength{173};
+inline constexpr StatePlace ItemDisplayMode{174};
+inline constexpr StatePlace ItemValueType{175};
+inline constexpr StatePlace ItemSubType{176};
+inline constexpr StatePlace ItemFile{177};
+inline constexpr StatePlace ItemRecordType{178};
+inline constexpr StatePlace ItemRecordNo{179};
+inline constexpr StatePlace ItemPosition{180};  // first column in the record
+inline constexpr StatePlace ItemLength{181};    // length in the record
+inline constexpr StatePlace ItemExtraDigit{182};   // optional, decoded, not used
+inline constexpr StatePlace ItemExtraNumber{183};  // optional, decoded, not used
+inline constexpr StatePlace ColorToReplace{184};
+inline constexpr StatePlace ReplacementColor{185};
+
+inline constexpr StatePlace TypeAheadOff{190};     // non-zero: no look for page keys while drawing
+inline constexpr StatePlace ListMarkerPos{191};    // column * 10 + first character of the marker
+inline constexpr StatePlace RecordWritten{192};
+inline constexpr StatePlace RecordTypeArg{193};    // record type and number for the record routines
+inline constexpr StatePlace RecordNoArg{194};
+inline constexpr StatePlace FieldHasColors{195};
+inline constexpr StatePlace FieldHasRoutines{196};
+inline constexpr StatePlace ScrollingGroup{197};
+inline constexpr StatePlace TemplateBase{198};     // added to the first slot of C and R items
+inline constexpr StatePlace ParseMode{199};        // 0 decode; -1 find the next occurrence only
+
+// Pending go-to (GotoMap 0: none).
+inline constexpr StatePlace GotoTarget{200};
+inline constexpr StatePlace GotoMap{200};
+inline constexpr StatePlace GotoGroup{201};
+inline constexpr StatePlace GotoFirstEntry{202};
+inline constexpr StatePlace GotoListOffset{203};
+inline constexpr StatePlace GotoField{204};
+inline constexpr StatePlace TargetField{205};
+inline constexpr StatePlace MainMapField{206};  // map and field of the last map outside a pop-up
+inline constexpr StatePlace MainMap{206};
+inline constexpr StatePlace MainField{207};
+// Position before the last map change: map, group, first entry, list offset, field.
+inline constexpr StatePlace SavedPosition{250};
+inline constexpr StatePlace MonoFlag{255};
+inline constexpr StatePlace CurrentFieldColors{256};  // foreground, background; -1 = no repaint
+
+inline constexpr StatePlace FieldCount{300};
+// Field f (1-99): map line * 1000 + 100 when it held a value when first
+// drawn + column; negative = not reachable; 0 = no such field.
+constexpr StatePlace FieldWord(int f) { return {300 + f}; }
+inline constexpr StatePlace PageDrawn{400};
+
+// Row group g (1-4) at 401 + 7g, seven values.
+namespace grouptable {
+inline constexpr int kFirstField = 0, kLastField = 1, kListOffset = 2, kFirstEntry = 3;
+inline constexpr int kFirstColumn = 4, kLastColumn = 5, kLastListColumn = 6;
+inline constexpr int kSize = 7;
+inline constexpr int kGroups = 4;
+}  // namespace grouptable
+constexpr StatePlace GroupTable(int g, int v = 0) { return {401 + grouptable::kSize * g + v}; }
+inline constexpr StatePlace GroupTableBase{436};  // 401 + 7g of the current group (401 = none)
+inline constexpr StatePlace NextStep{437};        // step after the current field; + 100 stays
+inline constexpr StatePlace PageUpScan{438};
+inline constexpr StatePlace PageDownScan{439};
+inline constexpr StatePlace GroupSwitched{440};
+inline constexpr StatePlace FormStartIndex{441};  // 441-443
+inline constexpr StatePlace FieldRowRange{444};   // first and last screen row holding fields
+inline constexpr StatePlace ListArea{446};        // first row, first column, last row, last column
+inline constexpr StatePlace PopupMode{450};       // 0 none, 1 call, 2 inside, 3 returning
+inline constexpr StatePlace PopupMap{451};
+inline constexpr StatePlace PopupKey{452};
+inline constexpr StatePlace PopupState{453};
+inline constexpr StatePlace PopupWindow{454};     // 454 map whose region was saved, 455 -1 = saved
+inline constexpr StatePlace CloseFileAfter{456};
+inline constexpr StatePlace RefreshLine{457};
+inline constexpr StatePlace RequestCode{458};
+inline constexpr StatePlace PopupCalled{459};     // set to 0 when a pop-up map is called
+
+// ---- FormState: the shared field services (460-474)
+
+inline constexpr StatePlace RoutineArgs{460};
+inline constexpr StatePlace FieldSelector{460};
+// FieldDescriptor: 461 to 470.
+inline constexpr StatePlace FieldDescriptor{461};
+inline constexpr StatePlace DescColumn{461};
+inline constexpr StatePlace DescWidth{462};
+inline constexpr StatePlace DescTable{463};
+inline constexpr StatePlace DescRecord{464};
+inline constexpr StatePlace DescPosition{465};
+inline constexpr StatePlace DescLength{466};
+inline constexpr StatePlace DescLine{467};
+inline constexpr StatePlace DescMap{468};
+inline constexpr StatePlace DescField{469};
+inline constexpr StatePlace DescFormat{470};
+inline constexpr StatePlace SignMode{471};
+inline constexpr StatePlace KeepEntryTexts{472};
+
+// ---- FormState: the programs' places (475-542; the engine leaves them alone)
+
+inline constexpr StatePlace FirstProgramPlace{475};
+inline constexpr StatePlace CurrentActivity{500};  // company being printed
+inline constexpr StatePlace ActivityCount{501};
+// Ten places kept in ParameterRecord columns 89 to 108 between programs.
+inline constexpr StatePlace SavedListPosition{508};
+inline constexpr int kSavedListPositionPlaces = 10;
+inline constexpr StatePlace UserNo{538};
+inline constexpr StatePlace Currency{541};        // -2 euro, -1 lire
+// The operations program's result of an operation (its own use of place 40).
+inline constexpr StatePlace LinkResultCode{40};
+
+// ---- FormText
+
+inline constexpr TextPlace SearchText{0};
+inline constexpr TextPlace EntryText{1};     // value of the current field
+inline constexpr TextPlace EntryBlank{2};    // screen text under the field as drawn
+inline constexpr TextPlace EntryMask{3};     // picture of the field
+inline constexpr TextPlace EntryAux{4};
+inline constexpr TextPlace EntryDisplay{5};  // display text of the value
+inline constexpr TextPlace CurrentMapLine{6};
+inline constexpr TextPlace RecordText{7};
+inline constexpr TextPlace PreviousValue{9};
+inline constexpr int kMapLines = 25;
+constexpr TextPlace MapLines(int r) { return {10 + r}; }     // r 1-25: as shown, items from column 81
+constexpr TextPlace ScreenLines(int r) { return {35 + r}; }  // r 1-25: 80 columns as first drawn
+constexpr TextPlace FileBuffers(int d) { return {60 + d}; }  // d 1-9: record buffer of data file d
+inline constexpr TextPlace FirstProgramText{70};             // 70-189 and 193-199: the programs'
+inline constexpr TextPlace HotSpotText{190};
+inline constexpr TextPlace ParseKey{191};
+inline constexpr TextPlace ParseText{192};
+
+}  // namespace kevul
