@@ -86,6 +86,9 @@ void FindDesktop(Library& lib) {
   const bool fallbackAllowed = mode.empty() || mode[0] == '#' || mode[0] == '%';
   if (fallbackAllowed && !mode.empty()) mode.erase(0, 1);
   const std::string fileName = mode;
+  // Only a plain file name is deleted from the other desktops: a pattern
+  // or a path would take other files with it.
+  const bool deletable = fileName.find_first_of("*?\\:") == std::string::npos;
 
   std::string found, fallback;
   bool deleted = false;  // the last deletion of the file name succeeded
@@ -116,7 +119,7 @@ void FindDesktop(Library& lib) {
             if (found.empty()) {
               found = candidate;
               if (fileName.empty()) done = true;
-            } else if (const std::string copy = candidate + "\\" + fileName; PathCheck(lib, copy) != 0) {
+            } else if (const std::string copy = candidate + "\\" + fileName; deletable && PathCheck(lib, copy) != 0) {
               s.StatusCode = 0;
               KillFiles(lib, copy);
               deleted = s.StatusCode == 0;

@@ -130,6 +130,21 @@ TEST(FindDesktop, FileNameIsDeletedFromTheLaterWritableDesktops) {
   }
 }
 
+TEST(FindDesktop, APatternIsNotDeletedFromTheOtherDesktops) {
+  for (const char* mode : {"#*.PIF", "#KEVUL.?IF", "#..\\KEVUL.PIF"}) {
+    DriveWorld w;
+    w.Folder("c/DOCUME~1/ALLUSE~1/DESKTOP");
+    w.Write("c/WINDOWS/DESKTOP/KEVUL.PIF");
+    w.Write("c/WINDOWS/KEVUL.PIF");
+    w.editor.FieldText = "C:\\WINDOWS";
+    w.editor.FieldBlank = mode;
+    FindDesktop(*w.lib);
+    EXPECT_EQ(w.editor.FieldText, "C:\\DOCUME~1\\ALLUSE~1\\DESKTOP") << mode;
+    EXPECT_EQ(w.editor.FieldBlank, "") << mode;
+    EXPECT_TRUE(w.Exists("c/WINDOWS/DESKTOP/KEVUL.PIF") && w.Exists("c/WINDOWS/KEVUL.PIF")) << mode;
+  }
+}
+
 TEST(FindDesktop, ExistingModeNeverDeletes) {
   DriveWorld w;
   w.Write("c/DOCUME~1/ALLUSE~1/DESKTOP/KEVUL.PIF");
