@@ -3,7 +3,6 @@
 #include "files_internal.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -33,85 +32,13 @@ DosError DosErrorFromErrno(int err) {
 
 FileTable::FileTable() : FileTable(nullptr) {}
 FileTable::FileTable(DosWorld* world) : world_(world), realSys_(std::make_unique<SysCalls>()) { sys_ = realSys_.get(); }
-FileTable::~FileTable() {
-  CloseAll();
-  if (lockCounters_) realSys_->Unmap(lockCounters_, kLockSlots * sizeof(std::int32_t));
-  if (lockCountersFd_ >= 0) realSys_->Close(lockCountersFd_);
-}
-
-std::int32_t* FileTable::LockCounter(std::uint64_t dev, std::uint64_t ino) {
-  if (!lockCountersMapped_) {
-    lockCountersMapped_ = true;
-    lockCounters_ = static_cast<std::int32_t*>(
-        sys_->MapShared(kLockCountersName, kLockSlots * sizeof(std::int32_t), lockCountersFd_));
-  }
-  if (!lockCounters_) return nullptr;
-  std::uint64_t h = (dev * 0x9E3779B97F4A7C15ull) ^ ino;
-  h ^= h >> 29;
-  h *= 0xBF58476D1CE4E5B9ull;
-  h ^= h >> 32;
-  return &lockCounters_[h % kLockSlots];
-}
-
-namespace {
-std::int32_t CountOf(std::int32_t* c) { return std::atomic_ref<std::int32_t>(*c).load(); }
-void CountUp(std::int32_t* c, std::int32_t n) {
-  if (c) std::atomic_ref<std::int32_t>(*c).fetch_add(n);
-}
-}  // namespace
-
-std::int32_t FileTable::RecordLockCount(int number) const {
-  const OpenFile* f = Find(number);
-  return f && f->lockCount ? CountOf(f->lockCount) : -1;
-}
-
-DosError FileTable::HoldSlot(const OpenFile& f) {
-  if (!f.lockCount) return DosError::None;
-  const auto slot = static_cast<std::size_t>(f.lockCount - lockCounters_);
-  if (slotHolds_[slot]++ > 0) return DosError::None;
-  if (const int err = SetLock(*sys_, lockCountersFd_, F_RDLCK, static_cast<off_t>(slot), 1)) {
-    slotHolds_.erase(slot);
-    return LockError(err);
-  }
-  return DosError::None;
-}
-
-void FileTable::ReleaseSlot(const OpenFile& f, int count) {
-  if (!f.lockCount || count <= 0) return;
-  const auto slot = static_cast<std::size_t>(f.lockCount - lockCounters_);
-  auto it = slotHolds_.find(slot);
-  if (it == slotHolds_.end()) return;
-  it->second -= count;
-  if (it->second > 0) return;
-  slotHolds_.erase(it);
-  SetLock(*sys_, lockCountersFd_, F_UNLCK, static_cast<off_t>(slot), 1);
-}
+FileTable::~FileTable() { CloseAll(); }
 
 void FileTable::ReleaseRecordLocks(OpenFile& f) {
   if (f.locks.empty()) return;
   for (const auto& [start, length] : f.locks)
     if (f.fd >= 0) SetLock(*sys_, f.fd, F_UNLCK, static_cast<off_t>(start), static_cast<off_t>(length));
-  const auto n = static_cast<std::int32_t>(f.locks.size());
-  CountUp(f.lockCount, -n);
-  ReleaseSlot(f, n);
   f.locks.clear();
-}
-
-void FileTable::HealSlot(const OpenFile& f) {
-  // A count left by a program that died holding record locks: nobody holds
-  // the slot any more. (This table's own count is never taken for one.)
-  if (!f.lockCount || lockCountersFd_ < 0) return;
-  const auto slot = static_cast<std::size_t>(f.lockCount - lockCounters_);
-  std::int32_t seen = CountOf(f.lockCount);
-  if (seen == 0 || slotHolds_.count(slot)) return;
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = static_cast<off_t>(slot);
-  fl.l_len = 1;
-  if (sys_->Lock(lockCountersFd_, F_OFD_GETLK, &fl) != 0 || fl.l_type != F_UNLCK) return;
-  // Unless somebody counted in the meantime.
-  std::atomic_ref<std::int32_t>(*f.lockCount).compare_exchange_strong(seen, 0);
 }
 
 void FileTable::SetSysCalls(SysCalls* sys) { sys_ = sys ? sys : realSys_.get(); }
@@ -315,8 +242,6 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
     }
     f.buffer = &f.ownBuffer;
     f.ownBuffer.assign(static_cast<std::size_t>(spec.mode == FileMode::Random ? spec.recordLength : 0), ' ');
-    f.lockCount = LockCounter(f.dev, f.ino);
-    HealSlot(f);
     f.fd = guard.release();
     return DosError::None;
   }
@@ -464,9 +389,6 @@ DosError FileTable::CloseFile(OpenFile& f) {
     if (sys_->Close(f.fd) != 0 && errno != EINTR && e == DosError::None) e = DosErrorFromErrno(errno);
     f.fd = -1;
     // The file's record locks went with the descriptor.
-    const auto n = static_cast<std::int32_t>(f.locks.size());
-    CountUp(f.lockCount, -n);
-    ReleaseSlot(f, n);
     f.locks.clear();
   }
   return e;
@@ -500,7 +422,6 @@ constexpr std::size_t kLargeRead = std::size_t{1} << 20;
 
 DosError FileTable::CheckRange(const OpenFile& f, std::int64_t start, std::int64_t length) const {
   if (f.exclusive || length <= 0 || f.fd < 0) return DosError::None;
-  if (f.lockCount && CountOf(f.lockCount) == 0) return DosError::None;  // nobody holds a record lock
   const int h = Held(*sys_, f.fd, static_cast<off_t>(start), static_cast<off_t>(length));
   if (h < 0) return DosErrorFromErrno(errno);
   return h ? DosError::PermissionDenied : DosError::None;
@@ -821,14 +742,8 @@ DosError FileTable::Lock(int number, std::int64_t first, std::int64_t last) {
   // A handle opened for reading only holds a shared host lock, which the
   // check of every other handle sees all the same.
   const short type = f->canWrite ? F_WRLCK : F_RDLCK;
-  // Counted (and the slot held) before it exists, so no check misses it.
-  if (const DosError e = HoldSlot(*f); e != DosError::None) return e;
-  CountUp(f->lockCount, 1);
-  if (const int err = SetLock(*sys_, f->fd, type, static_cast<off_t>(start), static_cast<off_t>(length))) {
-    CountUp(f->lockCount, -1);
-    ReleaseSlot(*f, 1);
+  if (const int err = SetLock(*sys_, f->fd, type, static_cast<off_t>(start), static_cast<off_t>(length)))
     return LockError(err);
-  }
   f->locks.emplace_back(start, length);
   return DosError::None;
 }
@@ -844,8 +759,6 @@ DosError FileTable::Unlock(int number, std::int64_t first, std::int64_t last) {
   if (const int err = SetLock(*sys_, f->fd, F_UNLCK, static_cast<off_t>(start), static_cast<off_t>(length)))
     return DosErrorFromErrno(err);
   f->locks.erase(it);
-  CountUp(f->lockCount, -1);
-  ReleaseSlot(*f, 1);
   return DosError::None;
 }
 
@@ -893,8 +806,6 @@ DosError FileTable::ImportFromChain(const std::vector<FileHandover>& files) {
     f->dev = static_cast<std::uint64_t>(st.st_dev);
     f->ino = static_cast<std::uint64_t>(st.st_ino);
     f->readOnlyFile = ReadOnlyMode(st.st_mode);
-    // Record locks the previous program held on it stay counted.
-    f->lockCount = LockCounter(f->dev, f->ino);
     const int fl = ::fcntl(h.fd, F_GETFL);
     const bool rw = fl >= 0 && (fl & O_ACCMODE) == O_RDWR;
     switch (h.spec.mode) {

@@ -22,8 +22,6 @@ constexpr std::int64_t kWholeFile = static_cast<std::int64_t>(kMarkerBase);
 constexpr int kEintrTries = 16;
 // The machine's record-lock counters: one per slot, files spread over the
 // slots by their device and inode.
-constexpr char kLockCountersName[] = "/kevul-record-locks";
-constexpr std::size_t kLockSlots = 4096;
 constexpr char kAttrName[] = "user.kevul.dosattr";
 // Bits of the extended attribute: hidden, system, and "archive cleared"
 // (a file without the attribute has its archive bit, as a new file has).
@@ -116,7 +114,6 @@ struct FileTable::OpenFile {
   std::string ownBuffer;
   std::string* buffer = nullptr;  // bound record text, or ownBuffer
   std::vector<std::pair<std::int64_t, std::int64_t>> locks;  // start, length
-  std::int32_t* lockCount = nullptr;  // the machine's count of record locks on this file's slot
   // Sequential input: bytes read ahead from aheadAt.
   std::string ahead;
   std::int64_t aheadAt = -1;

@@ -103,28 +103,6 @@ int SysCalls::Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
-void* SysCalls::MapShared(const char* name, std::size_t bytes, int& fd) {
-  fd = ::shm_open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  ::fchmod(fd, 0666);  // every user of the machine shares it
-  struct stat st {};
-  void* p = nullptr;
-  if (::fstat(fd, &st) == 0 &&
-      (static_cast<std::size_t>(st.st_size) >= bytes || ::ftruncate(fd, static_cast<off_t>(bytes)) == 0)) {
-    p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (p == MAP_FAILED) p = nullptr;
-  }
-  if (!p) {
-    ::close(fd);
-    fd = -1;
-  }
-  return p;
-}
-
-void SysCalls::Unmap(void* address, std::size_t bytes) {
-  if (address) ::munmap(address, bytes);
-}
-
 int SysCalls::FreeSpace(const char* path, std::int64_t& bytes) {
   struct statvfs v {};
   if (::statvfs(path, &v) != 0) return -1;
@@ -203,12 +181,6 @@ int FaultySysCalls::Wait(pid_t pid) {
     return -1;
   }
   return SysCalls::Wait(pid);
-}
-
-void* FaultySysCalls::MapShared(const char* name, std::size_t bytes, int& fd) {
-  fd = -1;
-  if (Strike(SysCall::MapShared)) return nullptr;
-  return SysCalls::MapShared(name, bytes, fd);
 }
 
 int FaultySysCalls::FreeSpace(const char* p, std::int64_t& b) { KEVUL_FAULTY(FreeSpace, SysCalls::FreeSpace(p, b)); }

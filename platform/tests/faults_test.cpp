@@ -46,7 +46,7 @@ DosError Expected(SysCall call, int err, bool sticky) {
 const char* CallName(SysCall c) {
   static constexpr const char* kNames[] = {"Open", "Close", "Pread", "Pwrite", "Fstat", "Lstat", "Ftruncate",
                                            "Lock", "Unlink", "Rename", "Mkdir", "Rmdir", "ReadDir", "Chmod",
-                                           "GetAttr", "SetAttr", "Spawn", "Send", "Write", "Wait", "MapShared", "FreeSpace", "SetTimes"};
+                                           "GetAttr", "SetAttr", "Spawn", "Send", "Write", "Wait", "FreeSpace", "SetTimes"};
   return kNames[static_cast<int>(c)];
 }
 

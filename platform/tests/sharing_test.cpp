@@ -300,14 +300,8 @@ TEST_F(Sharing, RecordLocksBetweenTwoPrograms) {
   EXPECT_EQ(holder.Code("lock 1 0 0"), 0);  // the whole file
   EXPECT_EQ(fx.files.Get(4, 1), DosError::PermissionDenied);
   EXPECT_EQ(fx.files.Get(4, 3), DosError::PermissionDenied);
-  EXPECT_NE(fx.files.RecordLockCount(4), 0);
-  holder.Kill();
+  holder.Kill();  // a killed holder's locks go at once
   EXPECT_EQ(fx.files.Get(4, 3), DosError::None);
-  // The dead program's count is set back at the next open of the file.
-  if (fx.files.RecordLockCount(4) > 0) {
-    ASSERT_EQ(fx.files.Open(5, "ARC.DAT", OpenSpec{FileMode::Random, Access::Read, Share::DenyNone, 5}), DosError::None);
-    EXPECT_EQ(fx.files.RecordLockCount(5), 0);
-  }
   EXPECT_EQ(rec, "XXXXX");
   EXPECT_EQ(fx.ReadC("ARC.DAT"), std::string(5, 'a') + std::string(5, 'b') + "XXXXX");
 }

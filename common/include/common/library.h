@@ -26,6 +26,13 @@
 
 namespace kevul {
 
+// What the look-up of the ATTRIB program's folder (AttribDir of the drive
+// services) keeps for the run of the program: it probes once.
+struct AttribDirState {
+  bool probed = false;
+  std::string folder;
+};
+
 struct Library {
   Library(Platform& platform, SharedBlock& shared, EditorBlock& editor);
 
@@ -42,6 +49,7 @@ struct Library {
   FileCopyState fileCopy;
   LineReaderState lineReader;
   PrinterDriverState printer;
+  AttribDirState attribDir;
 };
 
 }  // namespace kevul

@@ -40,16 +40,8 @@
 //
 // Record locks (LOCK / UNLOCK) are host locks on the data bytes; every read
 // and write through another handle checks them and gives 70 on a locked
-// range. So that this costs no host call while nobody locks records, every
-// program of the machine counts the record locks it holds in a small block
-// of shared memory ("/kevul-record-locks", one counter per slot of files);
-// a read or write asks the host only when its file's counter is not zero.
-// The count goes up before a lock is placed and down after it is gone, so a
-// lock is never missed. A program that counts in a slot also holds a host
-// lock on that slot's byte of the block; a program killed while holding
-// record locks leaves its count behind but not that lock, and the next open
-// of a file of the slot that finds nobody holding the slot sets its count
-// back to zero. Record locks are released when a file is handed to the next
+// range: each such read or write asks the host lock table.
+// Record locks are released when a file is handed to the next
 // program of a chain. A handle that denies reading and writing skips the
 // check: no other handle can exist.
 //
@@ -216,9 +208,6 @@ class FileTable {
 
   // Descriptors the table holds (for tests: nothing leaks).
   std::size_t Descriptors() const;
-  // The machine's count of record locks in the slot of an open file (for
-  // tests), or -1 when the counters cannot be had.
-  std::int32_t RecordLockCount(int number) const;
 
  private:
   struct OpenFile;
@@ -245,18 +234,7 @@ class FileTable {
   std::function<void(std::string_view)> console_;
   std::map<int, std::unique_ptr<OpenFile>> open_;
   std::uint32_t tempCounter_ = 0;
-  // The machine's record-lock counters (null: always ask the host), the
-  // descriptor for the locks on their slots, and how many record locks of
-  // this table count in each slot.
-  std::int32_t* lockCounters_ = nullptr;
-  int lockCountersFd_ = -1;
-  bool lockCountersMapped_ = false;
-  std::map<std::size_t, int> slotHolds_;
-  std::int32_t* LockCounter(std::uint64_t dev, std::uint64_t ino);
-  DosError HoldSlot(const OpenFile& f);
-  void ReleaseSlot(const OpenFile& f, int count);
   void ReleaseRecordLocks(OpenFile& f);
-  void HealSlot(const OpenFile& f);
 };
 
 }  // namespace kevul

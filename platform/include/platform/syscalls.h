@@ -19,7 +19,7 @@ namespace kevul {
 
 enum class SysCall : std::uint8_t {
   Open, Close, Pread, Pwrite, Fstat, Lstat, Ftruncate, Lock, Unlink, Rename, Mkdir, Rmdir, ReadDir,
-  Chmod, GetAttr, SetAttr, Spawn, Send, Write, Wait, MapShared, FreeSpace, SetTimes,
+  Chmod, GetAttr, SetAttr, Spawn, Send, Write, Wait, FreeSpace, SetTimes,
   Count_
 };
 
@@ -60,8 +60,6 @@ class SysCalls {
   // A block of memory shared by every program of the machine under a name
   // (created zeroed by the first), or null; fd is left open on it (close on
   // exec), for locks on its bytes.
-  virtual void* MapShared(const char* name, std::size_t bytes, int& fd);
-  virtual void Unmap(void* address, std::size_t bytes);
   // Bytes free for an unprivileged user on the file system of a path.
   virtual int FreeSpace(const char* path, std::int64_t& bytes);
   // Gives a file the modification time of another open file.
@@ -111,7 +109,6 @@ class FaultySysCalls : public SysCalls {
   ssize_t Send(int fd, const void* buf, std::size_t n) override;
   ssize_t Write(int fd, const void* buf, std::size_t n) override;
   int Wait(pid_t pid) override;
-  void* MapShared(const char* name, std::size_t bytes, int& fd) override;
   int FreeSpace(const char* path, std::int64_t& bytes) override;
   int SetTimes(int fd, const struct stat& like) override;
 
