@@ -31,6 +31,9 @@ std::string Digits(int value, int width) {
   return s;
 }
 
+// A number as the message texts show it: a leading blank, or its minus sign.
+std::string NumberText(int value) { return (value >= 0 ? " " : "") + std::to_string(value); }
+
 bool Blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 std::string Fit(std::string s, int length) {
@@ -163,7 +166,7 @@ class Cycle {
     if (!returning) {
       const std::optional<FoundMap> found = FindMap(e_);
       if (!found) {
-        StopWithMessage(e_, 3, 6, "*Errore fase 1 : mappa " + std::to_string(s_[TargetMap]) + " non trovata");
+        StopWithMessage(e_, 3, 6, "*Errore fase 1 : mappa" + NumberText(s_[TargetMap]) + " non trovata");
         return kLeave;
       }
       s_[PreviousMap] = s_[MapNumber];
@@ -193,7 +196,7 @@ class Cycle {
   int ReadLines() {
     std::vector<std::string> lines = ReadMapLines(e_, linePosition_);
     if (lines.empty()) {
-      StopWithMessage(e_, 3, 6, "*Errore fase 1 : mappa " + std::to_string(s_[MapNumber]) + " non trovata");
+      StopWithMessage(e_, 3, 6, "*Errore fase 1 : mappa" + NumberText(s_[MapNumber]) + " non trovata");
       return kLeave;
     }
     lib_.editor.MapLineBuffer = lines.front();
@@ -307,7 +310,7 @@ class Cycle {
         screen.PrintAt(row, column, blank);
         continue;
       }
-      const auto part = [](int v) { return " " + std::to_string(v); };
+      const auto part = NumberText;
       lib_.shared.MessageText = "*Errore n.801," + part(g) + "," + part(column) + "," + part(lastColumn - column + 1) + "," +
                                 part(row + 10) + "," + part(length) + " segnalare al serv.assistenza";
       ShowMessage(lib_);
@@ -585,7 +588,7 @@ class Cycle {
     const std::string key = "D" + Digits(field, 2);
     if (line >= 1 && line <= kMapLines) DecodeItem(key.c_str(), t_[MapLines(line)]);
     if (line < 1 || line > kMapLines || s_[ItemFound] == 0 || s_[ItemFieldNo] != field) {
-      StopWithMessage(e_, 3, 5, "*Errore fase 5 : campo " + std::to_string(field) + " non trovato");
+      StopWithMessage(e_, 3, 5, "*Errore fase 5 : campo" + NumberText(field) + " non trovato");
       return kLeave;
     }
     const int row = line + s_[ListOffset] * s_[RowSpacing];
@@ -685,7 +688,7 @@ class Cycle {
     if (e_.cycle.showMapField) {
       std::string text = "Mappa-Campo: " + Digits(s_[MapNumber], 4) + "-" + Digits(s_[CurrentField], 2);
       if (s_[CurrentGroup] != 0) text += "-" + Digits(s_[ListOffset], 2);
-      text += "  Utente: " + std::to_string(sh.UserNumber);
+      text += "  Utente:" + NumberText(sh.UserNumber);
       const std::int16_t status = sh.StatusCode, last = sh.LastMessageCode;
       s_[FieldError] = 99;
       sh.MessageText = std::move(text);
