@@ -310,3 +310,13 @@ TEST(RunFormMap, DamagedMapsNeverCrashTheEngine) {
     }
   }
 }
+
+TEST(RunFormMap, ANumberIsStoredAsFixedWidthDigits) {
+  std::vector<std::string> lines = kMaps;
+  lines[3] = L("D01100523320000100105", "Numero");  // a whole number, five digits in the record
+  Engine g("{Wait 0.1}42{Enter}{Esc}", lines);
+  g.h.folder.Write("DATI", "     ROMA ");
+  g.Run();
+  EXPECT_FALSE(g.e.ended);
+  EXPECT_EQ(g.h.folder.Read("DATI"), "00042ROMA ");
+}
