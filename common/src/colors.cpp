@@ -54,7 +54,7 @@ void RecolorText(TextScreen& screen, int row, int col, int length, int fg, int b
   ReadScreenText(screen, row, col, text);
   const std::uint8_t saved = screen.Attribute();
   screen.SetColor(fg, bg);
-  screen.PrintAt(row, col, text.substr(0, static_cast<std::size_t>(std::max(0, std::min(length, TextScreen::kCols - col + 1)))));
+  screen.PrintAt(row, col, text);  // printing stops at column 80
   screen.SetAttribute(saved);
 }
 

@@ -3,19 +3,12 @@
 #include <cstdio>
 
 #include "common/colors.h"
+#include "common/input.h"
 #include "platform/cp437.h"
 
 namespace kevul::launcher {
 
 using namespace kevul::literals;
-
-int KeyCodeOf(const std::string& key) {
-  if (key.size() == 2 && key[0] == '\0') return static_cast<unsigned char>(key[1]) - 58;
-  if (key == "\r") return -1;
-  if (key == "\x1B") return 11;
-  if (key == "\t") return 16;
-  return 0;
-}
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "demo.h"
-#include "platform/keys.h"
 #include "options.h"
 #include "temp_dir.h"
 
@@ -15,14 +14,6 @@ TEST(LauncherDemo, EchoesKeysAndClicksAndEndsOnEsc) {
   const auto outcome = launcher::DemoProgram(*p, shared);
   EXPECT_EQ(outcome.kind, ProgramOutcome::Kind::End);
   EXPECT_EQ(p->input()->Remaining().size(), 5u);  // "never" was not read
-}
-
-TEST(LauncherDemo, KeyCodesFollowTheSharedNumbering) {
-  struct Case { std::string key; int code; };
-  const Case cases[] = {{"\r", -1}, {"\x1B", 11}, {"\t", 16}, {keys::Extended(59), 1},
-                        {keys::Extended(93), 35}, {keys::Extended(113), 55}, {keys::Extended(71), 13},
-                        {keys::Extended(83), 25}, {keys::Extended(134), 76}, {"x", 0}};
-  for (const auto& c : cases) EXPECT_EQ(launcher::KeyCodeOf(c.key), c.code);
 }
 
 TEST(LauncherOptions, MachineFileMustExist) {

@@ -144,7 +144,7 @@ char DriveOf(Platform& p, std::string_view path) {
 
 std::string DriveProblem(Platform& p, std::string_view path) {
   const char d = DriveOf(p, path);
-  if (!p.dos.HasDrive(d)) return "Invalid drive specification\r\n";
+  if (!p.dos.HasDrive(d)) return "Invalid drive\r\n";
   if (!p.files.DriveAnswers(d)) return std::string("Not ready reading drive ") + d + "\r\n";
   return {};
 }
@@ -651,7 +651,7 @@ int CommandShell::RunLine(std::string_view line, CommandIo& parent) {
   if (IsDriveChange(upper)) {
     const char d = upper[0];
     if (!p.dos.HasDrive(d) || p.dos.SetCurrentDrive(d) != DosError::None) {
-      io.Err("Invalid drive specification\r\n");
+      io.Err("Invalid drive\r\n");
       return 1;
     }
     return 0;

@@ -418,7 +418,7 @@ int CdCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
   if (w.names.empty() || (w.names[0].size() == 2 && w.names[0][1] == ':')) {
     const char d = w.names.empty() ? 0 : w.names[0][0];
     if (d != 0 && !p.dos.HasDrive(d)) {
-      io.Err("Invalid drive specification\r\n");
+      io.Err("Invalid drive\r\n");
       return 1;
     }
     io.Out(p.dos.CurrentFolderText(d) + "\r\n");
@@ -812,7 +812,7 @@ int FormatCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
   }
   const char d = w.names[0][0];
   if (!p.dos.HasDrive(d)) {
-    io.Err("Invalid drive specification\r\n");
+    io.Err("Invalid drive\r\n");
     return 4;
   }
   if (!p.dos.Removable(d)) {

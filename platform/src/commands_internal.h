@@ -53,7 +53,7 @@ std::vector<std::string> SplitBlanks(std::string_view text);
 
 // DOS's message for a failed file operation on a name.
 std::string FileErrorText(DosError e, std::string_view name);
-// "Invalid drive specification", "Not ready reading drive A": the drive a
+// "Invalid drive", "Not ready reading drive A": the drive a
 // path names does not answer; empty when it does.
 std::string DriveProblem(Platform& p, std::string_view path);
 

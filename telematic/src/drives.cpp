@@ -89,7 +89,7 @@ void FindFileOnDrive(Library& lib) {
       e.EditOption = 0;
     };
     std::vector<DirEntry> found;
-    // The specification goes into a command line below: redirection or
+    // The pattern goes into a command line below: redirection or
     // pipe characters would make it another command, and name no file.
     const DosError err =
         spec.find_first_of("<>|") != std::string::npos ? DosError::BadFileName : p.files.FindFiles(spec, 0, found);

@@ -12,7 +12,7 @@
 //
 // Output as DOS consoles gave it: a command's normal output goes to its
 // standard output (the screen, or the redirection); its error messages
-// ("File not found - X", "Access denied", "Invalid drive specification",
+// ("File not found - X", "Access denied", "Invalid drive",
 // "Bad command or file name", ...) always go to the screen, at the cursor,
 // in the current colours, so callers that redirect the output can tell
 // from the screen cells whether a command failed. DIR's "File not found"

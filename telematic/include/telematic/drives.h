@@ -48,9 +48,9 @@ std::int16_t HasDriveB(Library& lib);
 // FieldText = a drive letter; StatusCode 0 when the drive answers, else -1.
 void TestDrive(Library& lib);
 
-// FieldText = a file specification (wildcards allowed). FieldText becomes
+// FieldText = a file name or pattern (wildcards allowed). FieldText becomes
 // the first matching file's name; when none matches, the drive (or the
-// specification) is listed with "DIR/A ... >DIRMSG" on a blanked, black
+// pattern) is listed with "DIR/A ... >DIRMSG" on a blanked, black
 // message line: "*.*" when the listing wrote nothing there (the drive
 // could be read, the file is not on it), "" when it reported an error.
 // A pending MessageText is then shown. StatusCode 0, or the error number
