@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "common/codetables.h"
-#include "common/numtext.h"
-#include "common/picture.h"
-#include "common/taxid.h"
-#include "common/words.h"
+#include "common/text/codetables.h"
+#include "common/text/numtext.h"
+#include "common/text/picture.h"
+#include "common/text/taxid.h"
+#include "common/text/words.h"
 
 using namespace kevul;
 

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/blocks.h"
-#include "common/fileopen.h"
-#include "common/library.h"
-#include "common/message.h"
-#include "common/numtext.h"
+#include "common/base/blocks.h"
+#include "common/files/fileopen.h"
+#include "common/frame/library.h"
+#include "common/screen/message.h"
+#include "common/text/numtext.h"
 #include "textplace.h"
 
 namespace kevul {

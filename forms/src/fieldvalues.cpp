@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "common/blocks.h"
-#include "common/colors.h"
-#include "common/library.h"
-#include "common/numtext.h"
-#include "common/picture.h"
+#include "common/base/blocks.h"
+#include "common/base/colors.h"
+#include "common/frame/library.h"
+#include "common/text/numtext.h"
+#include "common/text/picture.h"
 #include "textplace.h"
 
 namespace kevul {

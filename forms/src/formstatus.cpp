@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/blocks.h"
-#include "common/library.h"
-#include "common/numtext.h"
+#include "common/base/blocks.h"
+#include "common/frame/library.h"
+#include "common/text/numtext.h"
 
 namespace kevul {
 

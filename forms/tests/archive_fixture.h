@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/library.h"
+#include "common/frame/library.h"
 #include "forms/archive.h"
 #include "platform/settings.h"
 #include "temp_dir.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive_fixture.h"
-#include "common/formstate.h"
+#include "common/engine/formstate.h"
 
 namespace kevul {
 namespace {

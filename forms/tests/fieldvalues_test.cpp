@@ -6,7 +6,7 @@
 #include <string>
 
 #include "archive_fixture.h"
-#include "common/formstate.h"
+#include "common/engine/formstate.h"
 
 namespace kevul {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "common/colors.h"
-#include "common/input.h"
+#include "common/base/colors.h"
+#include "common/screen/input.h"
 #include "platform/cp437.h"
 
 namespace kevul::launcher {

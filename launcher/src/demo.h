@@ -2,7 +2,7 @@
 // the function-key row and an echo of every key and click, ended by Esc.
 #pragma once
 
-#include "common/program.h"
+#include "common/frame/program.h"
 
 namespace kevul::launcher {
 

@@ -1,6 +1,6 @@
 // KEVUL0: where the forms program goes when the operator leaves; it ends
 // the suite.
-#include "common/program.h"
+#include "common/frame/program.h"
 
 int main() {
   return kevul::RunExecutable("KEVUL0", [](kevul::Platform& p, kevul::SharedBlock&) {

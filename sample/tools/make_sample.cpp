@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/codetables.h"
+#include "common/text/codetables.h"
 #include "sample/kedro_installation.h"
 
 int main(int argc, char** argv) {

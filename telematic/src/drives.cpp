@@ -6,7 +6,10 @@
 #include <cctype>
 #include <vector>
 
-#include "common/library.h"
+#include "common/frame/library.h"
+#include "common/frame/pathcheck.h"
+#include "common/screen/input.h"
+#include "common/screen/message.h"
 #include "platform/commands.h"
 #include "telematic/windirs.h"
 

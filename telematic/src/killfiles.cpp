@@ -2,7 +2,8 @@
 // folder of temporary files.
 #include <string>
 
-#include "common/library.h"
+#include "common/files/fileopen.h"
+#include "common/frame/library.h"
 #include "platform/commands.h"
 #include "platform/dospath.h"
 #include "telematic/drives.h"

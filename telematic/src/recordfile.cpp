@@ -1,7 +1,7 @@
 // One-record marker and parameter files.
 #include <string>
 
-#include "common/library.h"
+#include "common/frame/library.h"
 #include "telematic/drives.h"
 
 namespace kevul {

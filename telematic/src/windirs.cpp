@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "common/library.h"
+#include "common/frame/library.h"
+#include "common/frame/pathcheck.h"
 #include "platform/commands.h"
 #include "telematic/drives.h"
 
@@ -174,7 +175,7 @@ std::string AllUsersDesktop(Library& lib) {
 
 std::string AttribDir(Library& lib) {
   SharedBlock& s = lib.shared;
-  AttribDirState& state = lib.attribDir;
+  AttribDirState& state = lib.ProgramModule<AttribDirState>();
   s.StatusCode = 0;
   if (state.probed) return state.folder;
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/library.h"
+#include "common/frame/library.h"
 #include "temp_dir.h"
 
 namespace kevul::testsupport {

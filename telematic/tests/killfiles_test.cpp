@@ -4,6 +4,7 @@
 
 #include "drive_world.h"
 #include "telematic/drives.h"
+#include "telematic/windirs.h"
 
 namespace kevul {
 namespace {
@@ -102,7 +103,7 @@ TEST(KillFiles, ResetThroughTheWindowsFolderWhenAttribIsNotOnThePath) {
   KillFiles(*w.lib, "C:\\K\\A.DAT");
   EXPECT_EQ(w.shared.StatusCode, 0);
   EXPECT_FALSE(w.Exists("c/K/A.DAT"));
-  EXPECT_EQ(w.lib->attribDir.folder, "C:\\WINDOWS\\SYSTEM32\\");
+  EXPECT_EQ(w.lib->ProgramModule<AttribDirState>().folder, "C:\\WINDOWS\\SYSTEM32\\");
 }
 
 TEST(KillFiles, EmptyPatternDoesNothing) {

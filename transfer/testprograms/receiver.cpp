@@ -2,7 +2,7 @@
 // test: shows the fields of the shared block that it was handed and ends.
 #include <string>
 
-#include "common/program.h"
+#include "common/frame/program.h"
 
 int main() {
   return kevul::RunExecutable("KEVUL", [](kevul::Platform& p, kevul::SharedBlock& s) {

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "common/blocks.h"
+#include "common/base/blocks.h"
 #include "platform/cp437.h"
 #include "platform/handover.h"
 #include "sample/kedro_installation.h"

@@ -21,7 +21,7 @@
 #include <functional>
 #include <string_view>
 
-#include "common/formstate.h"
+#include "common/engine/formstate.h"
 
 namespace kevul {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "common/formstate.h"
+#include "common/engine/formstate.h"
 #include "forms/archive.h"
 
 namespace kevul {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "common/formstate.h"
+#include "common/engine/formstate.h"
 #include "forms/fieldvalues.h"
 
 namespace kevul {

@@ -16,6 +16,13 @@ namespace kevul {
 
 struct Library;
 
+// What the look-up of the ATTRIB program's folder (AttribDir) keeps for the
+// run of the program, in the library context: it probes once.
+struct AttribDirState {
+  bool probed = false;
+  std::string folder;
+};
+
 // Windows folder names, tried in this order after the drive letter.
 inline constexpr std::array<std::string_view, 7> kWindowsFolders{":\\WINDOWS",  ":\\WINNT",  ":\\WINNT50", ":\\WINNT40",
                                                                  ":\\WIN2000", ":\\WIN98", ":\\WIN95"};

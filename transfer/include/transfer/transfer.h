@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/blocks.h"
-#include "common/program.h"
+#include "common/base/blocks.h"
+#include "common/frame/program.h"
 #include "platform/platform.h"
 
 namespace kevul {

@@ -1,0 +1,52 @@
+// The decoder of map items: turns the items of a map line (from column 81:
+// fields, row groups, colours, routine numbers) into FormState places.
+//
+// An item is a capital letter and fixed-width groups of digits (a group may
+// hold a minus sign). Items are separated by "," or ";"; an item that follows
+// another directly, or after blanks only, is chained to it (a field with its
+// own colours and routines is a D item followed by its C and R items).
+#pragma once
+
+#include <functional>
+
+#include "common/engine/formstate.h"
+
+namespace kevul {
+
+// First column of the items of a map line.
+inline constexpr int kFirstItemColumn = 81;
+
+// Template bases of C and R items by where they stand.
+inline constexpr int kHeaderTemplateBase = 160;  // header lines: the file level
+inline constexpr int kMapTemplateBase = 110;     // chained to the M item: the map level
+inline constexpr int kGroupTemplateBase = -42;   // chained to a G item: the group level
+
+// ParseMode values.
+inline constexpr int kParseDecode = 0;
+inline constexpr int kParseFindNext = -1;  // decode the first item, then find the next occurrence only
+
+// In: ParseKey (an item letter, a letter with leading digits such as "R0"
+// or "D05", or "*" for any item), ParseText, ItemScanPos (81 = first item
+// column; negative = search backward), TemplateBase, ParseMode.
+// Out: ItemFound (0 = not found), ItemScanPos (the next item's column, 0 at
+// the end), the decoded places, RoutineCode for an R item. ParseKey and
+// ParseText come back unchanged; TemplateBase and ParseMode come back 0.
+//
+// Finding an M item also sets the map up: the group and field levels take
+// the map level and the row groups of the line (at most four) are
+// registered in the group table.
+//
+// Row groups: from engine step 4 on, a search for a field ("D" and two
+// digits) first makes the row group that holds the field current (its G item
+// on the map's first line is decoded again for its colours and routines, and
+// a phase-0 routine chained to it runs through `runRoutine`), or leaves the
+// current group when no group holds it.
+//
+// A C item of a set above 3 is read but stored nowhere: only four sets exist.
+using RoutineRunner = std::function<void(FormState&, FormText&)>;
+void ParseMapItem(FormState& state, FormText& text, const RoutineRunner& runRoutine = {});
+
+// The engine step from which a field search switches row groups.
+inline constexpr int kGroupSwitchStep = 4;
+
+}  // namespace kevul

@@ -1,0 +1,30 @@
+// The form engine's context services.
+#include "common/engine/formengine.h"
+
+#include "common/engine/mapitem.h"
+#include "common/frame/library.h"
+#include "common/screen/message.h"
+
+namespace kevul {
+
+bool CallRoutine(FormEngine& engine) {
+  if (CallRoutine(engine.lib, engine.routines, engine.state, engine.text)) return true;
+  engine.ended = true;
+  return false;
+}
+
+void ParseMapItem(FormEngine& engine) {
+  ParseMapItem(engine.state, engine.text, [&engine](FormState&, FormText&) { CallRoutine(engine); });
+}
+
+void StopWithMessage(FormEngine& engine, int fromRow, int toRow, std::string text) {
+  TextScreen& screen = engine.lib.platform.screen;
+  screen.SetColor(14, 0);
+  for (int row = fromRow; row <= toRow; ++row) screen.PrintAt(row, 1, std::string(TextScreen::kCols, ' '));
+  engine.lib.editor.MessageForeground = 31;
+  engine.lib.shared.MessageText = std::move(text);
+  ShowMessage(engine.lib);
+  engine.ended = true;
+}
+
+}  // namespace kevul

@@ -1,0 +1,372 @@
+// Page handling pieces of the form engine.
+#include "common/engine/formpage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "common/engine/formengine.h"
+#include "common/engine/mapitem.h"
+#include "common/frame/library.h"
+#include "common/screen/regions.h"
+#include "platform/cp437.h"
+
+namespace kevul {
+
+using namespace kevul::literals;
+
+namespace {
+
+constexpr std::string_view kMarkerArrow = ">>─"_cp;
+constexpr std::string_view kMarkerSegue = "──segue"_cp;
+constexpr std::string_view kLastPage = "──<<<<<──"_cp;
+constexpr std::string_view kFirstPage = "──segue>>"_cp;
+constexpr std::string_view kMiddlePage = "<<segue>>";
+
+// The 80 screen columns of a map line.
+std::string ScreenText(const FormText& t, int row) {
+  std::string s = row >= 1 && row <= kMapLines ? t[ScreenLines(row)] : std::string();
+  s.resize(TextScreen::kCols, ' ');
+  return s;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
+
+// Colour stretches of one page: the window and the group's C0 stretch.
+class PageText {
+ public:
+  explicit PageText(FormEngine& e) : e_(e), s_(e.state), t_(e.text), screen_(e.lib.platform.screen) {}
+
+  bool Draw() {
+    if (s_[WindowTop] == 0) {
+      s_[WindowTop] = 1;
+      s_[WindowBottom] = s_[LineCount];
+    }
+    if (s_[WindowLeft] == 0) {
+      s_[WindowLeft] = 1;
+      s_[WindowWidth] = TextScreen::kCols;
+    }
+    if (s_[ColorSet(GroupColorSets, 0, colorset::kFirstColumn)] == 0) {
+      s_[ColorSet(GroupColorSets, 0, colorset::kFirstColumn)] = s_[WindowLeft];
+      s_[ColorSet(GroupColorSets, 0, colorset::kLength)] = s_[WindowWidth];
+    }
+    const bool redraw = s_[PageDrawn] == -1;
+    s_[PageDrawn] = 0;
+    top_ = std::max<int>(s_[WindowTop], 1);
+    bottom_ = std::min<int>(s_[WindowBottom], kMapLines);
+    left_ = std::max<int>(s_[WindowLeft], 1);
+    right_ = std::min(left_ + s_[WindowWidth] - 1, TextScreen::kCols);
+    const int kind = s_[MapKind];
+    const bool window = kind == 4 || kind == 9;
+    const std::string& topLine = t_[MapLines(top_)];
+    const bool framedTop = kind == 4 && static_cast<std::size_t>(left_) <= topLine.size() &&
+                           topLine[static_cast<std::size_t>(left_ - 1)] == "│"_cp[0];
+    const bool shadow = window && s_[WindowBottom] < 24 && s_[WindowLeft] + s_[WindowWidth] < 81 && !framedTop;
+    if (window && s_[PopupWindow] != s_[MapNumber]) {
+      s_[PopupWindow] = s_[MapNumber];
+      s_[PopupWindow + 1] = -1;
+      std::int16_t t = I16(top_), l = I16(left_), b = I16(bottom_ + (shadow ? 1 : 0)),
+                   r = I16(right_ + (shadow ? 1 : 0));
+      SaveRestoreRegion(e_.lib, t, l, b, r);
+    }
+    struct Carried {
+      int fg, bg, column, length, firstRow, lastRow;
+    };
+    std::vector<Carried> carried;
+    bool metC0 = false;
+    for (int row = top_; row <= bottom_; ++row) {
+      std::string& line = t_[MapLines(row)];
+      if (redraw) {
+        std::string screenText = t_[ScreenLines(row)];
+        screenText.resize(TextScreen::kCols, ' ');
+        if (line.size() < TextScreen::kCols) line.resize(TextScreen::kCols, ' ');
+        line.replace(0, TextScreen::kCols, screenText);
+      }
+      t_[CurrentMapLine] = line;
+      if (metC0)
+        for (int v = 0; v < colorset::kSize; ++v) s_[ColorSet(FieldColorSets, 0, v)] = s_[ColorSet(GroupColorSets, 0, v)];
+      bool anyItem = false, drawn = false, endPage = false;
+      t_[ParseKey] = "C0";
+      t_[ParseText] = t_[CurrentMapLine];
+      s_[ItemScanPos] = 81;
+      while (s_[ItemScanPos] != 0) {
+        s_[RoutineResult] = 0;
+        s_[TemplateBase] = 0;
+        s_[ParseMode] = 0;
+        ParseMapItem(s_, t_);
+        if (s_[ItemFound] == 0) break;
+        anyItem = metC0 = true;
+        const int routine = s_[RoutineCode];
+        if (routine >= 1 && routine <= 999 && !CallRoutine(e_)) return false;
+        const int verdict = s_[RoutineResult];
+        if (verdict == 4 || verdict == 5) continue;
+        if (verdict == 6) break;
+        if (verdict == 7) {
+          endPage = true;
+          break;
+        }
+        int fg = s_[ColorSet(FieldColorSets, 0, colorset::kForeground)];
+        int bg = s_[ColorSet(FieldColorSets, 0, colorset::kBackground)];
+        int column = s_[ColorSet(FieldColorSets, 0, colorset::kFirstColumn)];
+        int length = s_[ColorSet(FieldColorSets, 0, colorset::kLength)];
+        if (column == 0) {
+          column = GroupColumn();
+          length = GroupLength();
+        }
+        Replace(fg);
+        Replace(bg);
+        if (!drawn && (column != GroupColumn() || length != GroupLength()))
+          Stretch(row, GroupColumn(), GroupLength(), s_[ColorSet(GroupColorSets, 0, colorset::kForeground)],
+                  s_[ColorSet(GroupColorSets, 0, colorset::kBackground)]);
+        Stretch(row, column, length, fg, bg);
+        drawn = true;
+        const int firstRow = s_[ColorSet(FieldColorSets, 0, colorset::kFirstRow)];
+        const int lastRow = s_[ColorSet(FieldColorSets, 0, colorset::kLastRow)];
+        if (firstRow == row && lastRow > row && carried.size() < 40) carried.push_back({fg, bg, column, length, firstRow, lastRow});
+      }
+      if (!anyItem) {
+        int column = s_[ColorSet(FieldColorSets, 0, colorset::kFirstColumn)];
+        int length = s_[ColorSet(FieldColorSets, 0, colorset::kLength)];
+        if (column == 0) {
+          column = GroupColumn();
+          length = GroupLength();
+        }
+        Stretch(row, column, length, s_[ColorSet(FieldColorSets, 0, colorset::kForeground)],
+                s_[ColorSet(FieldColorSets, 0, colorset::kBackground)]);
+      }
+      // Stretches of earlier lines that reach down to this one.
+      for (const Carried& c : carried)
+        if (c.firstRow < row && c.lastRow >= row) Stretch(row, c.column, c.length, c.fg, c.bg);
+      if (endPage) break;
+    }
+    if (shadow) Shadow();
+    return true;
+  }
+
+ private:
+  int GroupColumn() const { return s_[ColorSet(GroupColorSets, 0, colorset::kFirstColumn)]; }
+  int GroupLength() const { return s_[ColorSet(GroupColorSets, 0, colorset::kLength)]; }
+
+  void Replace(int& color) const {
+    const int from = s_[ColorToReplace];
+    if (from == 0 || s_[PopupMode] != 0) return;
+    if (color == from)
+      color = s_[ReplacementColor];
+    else if (color == from + 8)
+      color = s_[ReplacementColor] + 8;
+  }
+
+  // Columns column to column + length - 1 of the current map line, inside
+  // the window, in fg on bg.
+  void Stretch(int row, int column, int length, int fg, int bg) {
+    const int first = std::max(column, left_);
+    const int last = std::min(column + length - 1, right_);
+    if (length < 1 || first > right_ || last < first) return;
+    if (s_[ClearScreenFlag] != 0) {
+      screen_.SetColor(s_[ColorSet(GroupColorSets, 0, colorset::kForeground)],
+                       s_[ColorSet(GroupColorSets, 0, colorset::kBackground)]);
+      screen_.Clear();
+      s_[ClearScreenFlag] = 0;
+    }
+    std::string text = t_[CurrentMapLine];
+    text.resize(TextScreen::kCols, ' ');
+    screen_.SetColor(fg, bg);
+    screen_.PrintAt(row, first,
+                    std::string_view(text).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
+  }
+
+  // One column right of the window below its top row, and the row below it.
+  void Shadow() {
+    const bool mono = s_[MonoFlag] != 0;
+    const auto again = [&](int row, int col) {
+      Cell c = screen_.At(row, col);
+      c.ch = mono ? ' ' : c.ch;
+      c.attr = mono ? MakeAttribute(7, 0) : MakeAttribute(8, 0);
+      screen_.Set(row, col, c);
+    };
+    for (int row = top_ + 1; row <= bottom_ + 1; ++row) again(row, right_ + 1);
+    for (int col = left_ + 1; col <= right_; ++col) again(bottom_ + 1, col);
+  }
+
+  FormEngine& e_;
+  FormState& s_;
+  FormText& t_;
+  TextScreen& screen_;
+  int top_ = 1, bottom_ = 1, left_ = 1, right_ = 80;
+};
+
+}  // namespace
+
+bool DrawPageText(FormEngine& engine) { return PageText(engine).Draw(); }
+
+namespace {
+
+bool InForce(const FormState& s, int set) {
+  return s[ColorSet(FieldColorSets, set, colorset::kForeground)] != 0 ||
+         s[ColorSet(FieldColorSets, set, colorset::kBackground)] != 0;
+}
+
+bool InFieldRange(const FormState& s, int set, int field) {
+  const int last = s[ColorSet(FieldColorSets, set, colorset::kLastField)];
+  return last == 0 || (field >= s[ColorSet(FieldColorSets, set, colorset::kFirstField)] && field <= last);
+}
+
+// Prints columns of a map line (as shown) at its row in a colour set.
+void PrintFromMapLine(FormEngine& e, int row, int column, int length, int set) {
+  if (row < 1 || row > kMapLines || column < 1 || column > TextScreen::kCols || length < 1) return;
+  std::string text = e.text[MapLines(row)];
+  text.resize(TextScreen::kCols, ' ');
+  const int n = std::min(length, TextScreen::kCols - column + 1);
+  TextScreen& screen = e.lib.platform.screen;
+  screen.SetColor(e.state[ColorSet(FieldColorSets, set, colorset::kForeground)],
+                  e.state[ColorSet(FieldColorSets, set, colorset::kBackground)]);
+  screen.PrintAt(row, column,
+                 std::string_view(text).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(n)));
+}
+
+int FieldInputLength(const FormState& s) { return s[ItemInputLength] != 0 ? s[ItemInputLength] : s[ItemLength]; }
+
+}  // namespace
+
+void PaintPromptZone(FormEngine& e) {
+  constexpr int kPrompt = 2;
+  const FormState& s = e.state;
+  if (!InForce(s, kPrompt) || !InFieldRange(s, kPrompt, s[CurrentField]) || s[InputRow] == s[PreviousRow]) return;
+  int first = s[ColorSet(FieldColorSets, kPrompt, colorset::kFirstRow)];
+  int last = s[ColorSet(FieldColorSets, kPrompt, colorset::kLastRow)];
+  if (first == 0) first = last = s[InputRow];
+  if (last < first) last = first;
+  int column = s[ColorSet(FieldColorSets, kPrompt, colorset::kFirstColumn)];
+  int length = s[ColorSet(FieldColorSets, kPrompt, colorset::kLength)];
+  if (column == 0) {
+    column = s[InputCol];
+    length = FieldInputLength(s);
+  }
+  for (int row = first; row <= last; ++row) PrintFromMapLine(e, row, column, length, kPrompt);
+}
+
+void PaintInputField(FormEngine& e) {
+  constexpr int kInput = 3;
+  const FormState& s = e.state;
+  if (!InForce(s, kInput) || !InFieldRange(s, kInput, s[CurrentField])) return;
+  int column = s[ColorSet(FieldColorSets, kInput, colorset::kFirstColumn)];
+  int length = s[ColorSet(FieldColorSets, kInput, colorset::kLength)];
+  if (column == 0) {
+    column = s[InputCol];
+    length = FieldInputLength(s);
+  } else if (length == 0) {
+    length = s[ItemLength];
+  }
+  PrintFromMapLine(e, s[InputRow], column, length, kInput);
+}
+
+void FindListMarker(FormState& s, const FormText& t) {
+  s[ListMarkerPos] = 0;
+  const int last = s[LineCount];
+  if (last < 1 || last > kMapLines) return;
+  std::string line = t[MapLines(last)];
+  line.resize(std::min<std::size_t>(line.size(), TextScreen::kCols));
+  const std::size_t arrow = line.find(kMarkerArrow);
+  if (arrow == std::string::npos) return;
+  if (arrow >= kMarkerSegue.size() && line.compare(arrow - kMarkerSegue.size(), kMarkerSegue.size(), kMarkerSegue) == 0)
+    s[ListMarkerPos] = I16(static_cast<int>(arrow - kMarkerSegue.size() + 1) * 10 + 1);
+  else
+    s[ListMarkerPos] = I16(static_cast<int>(arrow + 1) * 10 + 8);
+}
+
+std::string_view ListMarkerText(const FormState& s) {
+  const int first = s[FirstEntry], count = s[EntryCount];
+  if (first + s[ListRows] >= count || first + s[ScrollStep] >= count) return kLastPage;
+  if (first <= 1) return kFirstPage;
+  return kMiddlePage;
+}
+
+void ShowListMarker(FormEngine& e, bool pageDown) {
+  FormState& s = e.state;
+  const int place = s[ListMarkerPos];
+  const int row = s[LineCount];
+  if (place <= 0 || row < 1 || row > kMapLines) return;
+  if (pageDown) WaitSeconds(e.lib, 0.2f);
+  const int column = place / 10;
+  const std::size_t from = static_cast<std::size_t>(std::clamp(place % 10, 1, 9) - 1);
+  const std::string_view text = ListMarkerText(s).substr(from);
+  if (column < 1 || column > TextScreen::kCols) return;
+  TextScreen& screen = e.lib.platform.screen;
+  screen.SetColor(s[ColorSet(MapColorSets, 0, colorset::kForeground)], s[ColorSet(MapColorSets, 0, colorset::kBackground)]);
+  screen.PrintAt(row, column, text);
+  std::string& kept = e.text[ScreenLines(row)];
+  kept.resize(std::max<std::size_t>(kept.size(), TextScreen::kCols), ' ');
+  kept.replace(static_cast<std::size_t>(column - 1),
+               std::min(text.size(), static_cast<std::size_t>(TextScreen::kCols - column + 1)),
+               text.substr(0, static_cast<std::size_t>(TextScreen::kCols - column + 1)));
+  kept.resize(TextScreen::kCols);
+}
+
+std::vector<HotSpotRecord> BuildHotSpots(const FormState& s, const FormText& t, HotSpotRect& window) {
+  const int top = std::max<int>(s[WindowTop], 1);
+  const int left = std::max<int>(s[WindowLeft], 1);
+  const int bottom = s[WindowBottom] > 0 ? s[WindowBottom] : s[LineCount];
+  const int lastColumn = s[WindowWidth] > 0 ? left + s[WindowWidth] - 1 : TextScreen::kCols;
+  window = {I16(top), I16(left), I16(bottom), I16(lastColumn)};
+  std::vector<HotSpotRecord> out;
+  const int fields = std::min<int>(s[FieldCount], 99);
+  for (int f = 1; f <= fields; ++f) {
+    const int word = s[FieldWord(f)];
+    if (word < 1000) continue;  // no such field, or not reachable
+    const int row = word / 1000, column = word % 1000 % 100;
+    for (int g = 1; g <= std::min<int>(s[GroupCount], grouptable::kGroups); ++g)
+      if (s[GroupTable(g, grouptable::kFirstField)] == f) out.push_back({I16(row), s[ListRows], 0, 0});
+    for (auto it = out.rbegin(); it != out.rend(); ++it)
+      if (it->row == row && it->code != 0) {
+        it->last = I16(std::max<int>(it->first, column - 1));
+        break;
+      }
+    out.push_back({I16(row), I16(column), I16(lastColumn - 1), I16(10000 + f)});
+  }
+  if (bottom >= 1 && bottom <= kMapLines) {
+    const std::string line = ScreenText(t, bottom);
+    for (std::size_t c = 0; c < line.size(); ++c) {
+      if (line[c] != 'F') continue;
+      std::size_t d = c + 1;
+      int nn = 0;
+      while (d < line.size() && d < c + 3 && std::isdigit(static_cast<unsigned char>(line[d]))) nn = nn * 10 + (line[d++] - '0');
+      if (nn != 0) out.push_back({I16(bottom), I16(static_cast<int>(c) + 1), I16(static_cast<int>(c) + 9), I16(nn)});
+    }
+  }
+  for (int row = std::max(bottom - 1, 1); row <= bottom && row <= kMapLines; ++row) {
+    const std::string line = Upper(ScreenText(t, row));
+    for (std::size_t c = line.find("INVIO"); c != std::string::npos; c = line.find("INVIO", c + 1))
+      out.push_back({I16(row), I16(static_cast<int>(c) + 1), I16(static_cast<int>(c) + 20), -1});
+    for (std::size_t c = line.find("ESC"); c != std::string::npos; c = line.find("ESC", c + 1))
+      out.push_back({I16(row), I16(static_cast<int>(c) + 1), I16(static_cast<int>(c) + 9), 11});
+  }
+  if (bottom < TextScreen::kRows && bottom >= 1) {
+    const std::string line = ScreenText(t, bottom);
+    for (std::size_t c = line.find("<<"); c != std::string::npos; c = line.find("<<", c + 2))
+      out.push_back({I16(bottom), I16(static_cast<int>(c) + 1), I16(static_cast<int>(c) + 5), 15});
+    for (std::size_t c = line.find(">>"); c != std::string::npos; c = line.find(">>", c + 2))
+      out.push_back({I16(bottom), I16(static_cast<int>(c)), I16(static_cast<int>(c) + 2), 23});
+  }
+  if (s[MapKind] == 9 && !out.empty()) out[0].row = I16(-out[0].row);
+  return out;
+}
+
+void HandOverHotSpots(FormEngine& e) {
+  HotSpotRect window;
+  const std::vector<HotSpotRecord> records = BuildHotSpots(e.state, e.text, window);
+  std::string packed = PackHotSpots(window, records);
+  e.text[HotSpotText] = packed;
+  e.lib.editor.KeyText = std::move(packed);
+  const std::int16_t kept = e.lib.shared.KeyCode;
+  const bool popupOfForm2 = e.state[PopupMode] == 2 && e.state[FormNumber] == 2;
+  e.lib.shared.KeyCode = popupOfForm2 ? std::int16_t{-9998} : I16(-e.state[MapNumber]);
+  GetKey(e.lib);
+  e.lib.shared.KeyCode = kept;
+}
+
+}  // namespace kevul

@@ -1,0 +1,359 @@
+// The decoder of map items.
+#include "common/engine/mapitem.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "common/base/colors.h"
+#include "common/text/numtext.h"
+
+namespace kevul {
+
+namespace {
+
+// Digit widths of an item's groups, 0 ends the list; kOptional: when the
+// item has ended, stop (the optional places keep their values), otherwise
+// read one digit and go on.
+constexpr int kOptional = -1;
+
+struct ItemTemplate {
+  char letter;
+  int firstSlot;
+  int multiplier;  // the first digit picks the set or phase: slot += multiplier * digit
+  std::array<int, 16> widths;
+};
+
+constexpr std::array<ItemTemplate, 7> kTemplates{{
+    {'C', 98, 8, {2, 2, 2, 2, 2, 2, 2, 2}},
+    {'D', 171, 0, {2, 2, 2, 1, 1, 1, 1, 2, 3, 3, 2, kOptional, 2, 2, 1}},
+    {'E', 160, 0, {2, 1, 1, 1, 1}},
+    {'G', 150, 0, {2, 2, 2, 2, 1, 1, 2, 2, 4, 4}},
+    {'M', 140, 0, {2, 2, 1, 2, 2, 2, 2, 2, 2, 1}},
+    {'P', 160, 0, {1, 3, 3, 1}},
+    {'R', 130, 1, {3}},
+}};
+
+const ItemTemplate* TemplateOf(char letter) {
+  for (const ItemTemplate& t : kTemplates)
+    if (t.letter == letter) return &t;
+  return nullptr;
+}
+
+// Copies n places from one level to another.
+void CopyPlaces(FormState& s, StatePlace to, StatePlace from, int n) {
+  for (int i = 0; i < n; ++i) s[to + i] = s[from + i];
+}
+constexpr int kLevelPlaces = colorset::kSets * colorset::kSize + kRoutinePhases;  // 42
+
+class Decoder {
+ public:
+  Decoder(FormState& s, const std::string& key, const std::string& t) : s_(s), key_(key), t_(t) {}
+
+  // One call: search, decode the item found and its chain (steps 1 to 9).
+  void Run() {
+    s_[RoutineCode] = 0;
+    s_[RecordFileNo] = 0;
+    s_[ItemChainedColors] = 0;
+    s_[ItemChainedRoutines] = 0;
+    s_[ItemCommaCrossed] = 0;
+    s_[PreviousItemFound] = s_[ItemFound];
+    s_[ItemFound] = 0;
+    const int scan = s_[ItemScanPos];
+    if (scan != 0) {
+      int p = Search(scan);
+      // P items, and letters without a template, are never decoded.
+      while (p != 0 && Skipped(At(p))) p = Search(scan < 0 ? -p : p + 1);
+      if (p != 0) Chain(p);
+    }
+    Finish();
+  }
+
+  char letter() const { return firstLetter_; }
+
+ private:
+  char At(int col) const {
+    return col >= 1 && col <= static_cast<int>(t_.size()) ? t_[static_cast<std::size_t>(col - 1)] : '\0';
+  }
+  static bool IsLetter(char c) { return static_cast<unsigned char>(c) >= 'A'; }
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+  static bool InItem(char c) { return IsDigit(c) || c == '-'; }
+  bool Skipped(char letter) const {
+    const ItemTemplate* tp = TemplateOf(letter);
+    return tp == nullptr || (letter == 'P' && s_[ParseMode] < 1);
+  }
+  bool MatchAt(int col) const {
+    if (key_ == "*") return IsLetter(At(col));
+    return !key_.empty() && col >= 1 && t_.compare(static_cast<std::size_t>(col - 1), key_.size(), key_) == 0;
+  }
+
+  // The column of the key from `from` on (negative: backward from one
+  // before -from down to the first item column), or 0.
+  int Search(int from) {
+    const int len = static_cast<int>(t_.size());
+    if (from > 0 && key_ != "*") {
+      if (key_.empty() || from > len) return 0;
+      const std::size_t at = t_.find(key_, static_cast<std::size_t>(from - 1));
+      return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+    }
+    if (from > 0) {
+      for (int c = from; c <= len; ++c)
+        if (MatchAt(c)) return c;
+      return 0;
+    }
+    for (int c = std::min(-from - 1, len); c >= kFirstItemColumn; --c) {
+      if (MatchAt(c)) return c;
+      if (At(c) == ',') s_[ItemCommaCrossed] = -1;
+    }
+    return 0;
+  }
+
+  void Chain(int p) {
+    s_[ItemFound] = static_cast<std::int16_t>(p);
+    bool first = true;
+    for (;;) {
+      const char letter = At(p);
+      if (first) firstLetter_ = letter;
+      if (letter == 'M') {
+        s_[TemplateBase] = kMapTemplateBase;
+        if (first && s_[ParseMode] == kParseDecode) CopyPlaces(s_, MapColorSets, FileColorSets, kLevelPlaces);
+      } else if (letter == 'G') {
+        s_[TemplateBase] = kGroupTemplateBase;
+        if (first) CopyPlaces(s_, GroupColorSets, MapColorSets, kLevelPlaces);
+      }
+      int next = Skipped(letter) ? SkipDigits(p + 1) : Decode(p, first);
+      // Up to the next letter: a "," or ";" on the way ends the chain.
+      bool separated = false;
+      const int len = static_cast<int>(t_.size());
+      while (next <= len && !IsLetter(At(next))) {
+        if (At(next) == ',' || At(next) == ';') separated = true;
+        ++next;
+      }
+      if (next > len) {
+        s_[ItemScanPos] = 0;
+        return;
+      }
+      if (s_[ParseMode] == kParseFindNext) {
+        s_[ItemScanPos] = static_cast<std::int16_t>(Search(next));
+        return;
+      }
+      if (separated) {
+        s_[ItemScanPos] = static_cast<std::int16_t>(next);
+        return;
+      }
+      p = next;
+      first = false;
+    }
+  }
+
+  int SkipDigits(int col) const {
+    while (InItem(At(col))) ++col;
+    return col;
+  }
+
+  // Decodes the item at column p; returns the column after it.
+  int Decode(int p, bool first) {
+    const char letter = At(p);
+    const ItemTemplate& tp = *TemplateOf(letter);
+    if (letter == 'D') {
+      // The field level goes back to the group level where the previous
+      // field had colours or routines of its own.
+      if (s_[FieldHasColors] != 0) CopyPlaces(s_, FieldColorSets, GroupColorSets, colorset::kSets * colorset::kSize);
+      if (s_[FieldHasRoutines] != 0) CopyPlaces(s_, FieldRoutines, GroupRoutines, kRoutinePhases);
+      decodedD_ = true;
+    }
+    if (letter == 'G') decodedG_ = true;
+    int slot = tp.firstSlot;
+    if (letter == 'C' || letter == 'R') slot += s_[TemplateBase];
+    if (!first && letter == 'C') s_[ItemChainedColors] = -1;
+    if (!first && letter == 'R') s_[ItemChainedRoutines] = -1;
+    int col = p + 1;
+    int selector = 0;
+    if (tp.multiplier != 0) {
+      if (IsDigit(At(col))) selector = At(col++) - '0';
+      slot += tp.multiplier * selector;
+    }
+    const bool store = !(letter == 'C' && selector >= colorset::kSets);
+    const int firstSlot = slot;
+    for (int w : tp.widths) {
+      if (w == 0) break;
+      if (w == kOptional) {
+        if (!InItem(At(col))) break;
+        w = 1;
+      }
+      std::int16_t value = 0;
+      if (InItem(At(col))) {
+        const int start = col;
+        while (col - start < w && InItem(At(col))) ++col;
+        value = static_cast<std::int16_t>(
+            ReadDecimal(std::string_view(t_).substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(col - start))));
+      }
+      if (store) s_.At(slot) = value;
+      ++slot;
+    }
+    if (letter == 'C' && store && s_[MonoFlag] != 0) {
+      int fg = s_.At(firstSlot), bg = s_.At(firstSlot + 1);
+      MonoColors(fg, bg);
+      s_.At(firstSlot) = static_cast<std::int16_t>(fg);
+      s_.At(firstSlot + 1) = static_cast<std::int16_t>(bg);
+    }
+    if (letter == 'R') {
+      std::int16_t& routine = s_.At(firstSlot);
+      routine = static_cast<std::int16_t>(selector * 1000 + routine);
+      if (s_[RoutineCode] == 0) s_[RoutineCode] = routine;
+    }
+    return SkipDigits(col);
+  }
+
+  void Finish() {
+    s_[TemplateBase] = 0;
+    s_[ParseMode] = 0;
+    if (decodedG_ && s_[ListRows] >= 2) {
+      if (s_[EntryCount] == 0) s_[EntryCount] = 32767;
+      if (s_[FirstEntry] == 0) s_[FirstEntry] = 1;
+    }
+    if (decodedD_) {
+      s_[RecordFileNo] = s_[ItemFile];
+      s_[RecordTypeArg] = s_[ItemRecordType];
+      s_[RecordNoArg] = s_[ItemRecordNo];
+      s_[FieldHasColors] = s_[ItemChainedColors];
+      s_[FieldHasRoutines] = s_[ItemChainedRoutines];
+    }
+  }
+
+  FormState& s_;
+  const std::string& key_;
+  const std::string& t_;
+  char firstLetter_ = '\0';
+  bool decodedD_ = false, decodedG_ = false;
+};
+
+// A map begins: the levels below the map start from it, and the row groups
+// of its M line are registered.
+void SetUpMap(FormState& s, FormText& text) {
+  s[GroupCount] = 0;
+  s[LastShownField] = 99;
+  s[ClearScreenFlag] = s[MapKind] >= 0 && s[MapKind] <= 3 ? -1 : 0;
+  s[ScrollingGroup] = 0;
+  CopyPlaces(s, GroupColorSets, MapColorSets, kLevelPlaces);
+  CopyPlaces(s, FieldColorSets, MapColorSets, kLevelPlaces);
+  for (int i = GroupTable(1).index; i < GroupTable(grouptable::kGroups + 1).index; ++i) s.At(i) = 0;
+
+  // What the M item's decoding leaves is kept through the group searches.
+  constexpr StatePlace kKept[] = {RoutineCode, RecordFileNo, ItemChainedColors, ItemChainedRoutines,
+                                  ItemCommaCrossed, PreviousItemFound, ItemFound, ItemScanPos};
+  std::int16_t kept[std::size(kKept)];
+  for (std::size_t i = 0; i < std::size(kKept); ++i) kept[i] = s[kKept[i]];
+  const std::string groupKey = "G";
+  s[ItemScanPos] = kFirstItemColumn;
+  for (int g = 1; g <= grouptable::kGroups && s[ItemScanPos] != 0; ++g) {
+    s[ParseMode] = kParseFindNext;
+    Decoder(s, groupKey, text[ParseText]).Run();
+    if (s[ItemFound] == 0) break;
+    s[GroupCount] = static_cast<std::int16_t>(g);
+    s[GroupTable(g, grouptable::kFirstField)] = s[GroupFirstField];
+    s[GroupTable(g, grouptable::kLastField)] = s[GroupLastField];
+    s[GroupTable(g, grouptable::kListOffset)] = 0;
+    s[GroupTable(g, grouptable::kFirstEntry)] = s[FirstEntry];
+    if (s[ListRows] > 1 && s[ScrollStep] != 0) s[ScrollingGroup] = -1;
+  }
+  for (std::size_t i = 0; i < std::size(kKept); ++i) s[kKept[i]] = kept[i];
+  s[GroupSwitched] = 0;
+  for (int i = 0; i < 10; ++i) s[GroupFirstField + i] = 0;
+}
+
+// Screen row and column of a field as its field word gives them.
+int FieldRow(const FormState& s, int f) { return std::abs(s[FieldWord(f)]) / 1000; }
+int FieldColumn(const FormState& s, int f) { return std::abs(s[FieldWord(f)]) % 1000 % 100; }
+
+// Leaves the current row group: its place in the list is kept in its
+// table entry, and the fields that follow belong to no group.
+void LeaveGroup(FormState& s) {
+  if (s[PageDrawn] == 0) s[ListOffset] = 0;
+  const StatePlace entry{s[GroupTableBase]};
+  if (entry.index >= GroupTable(1).index) {
+    s[entry + grouptable::kListOffset] = s[ListOffset];
+    s[entry + grouptable::kFirstEntry] = s[FirstEntry];
+    s[entry + grouptable::kLastListColumn] = s[ListArea + 3];
+  }
+  s[CurrentGroup] = 0;
+  s[ListOffset] = 0;
+  s[FirstShownField] = 1;
+  s[LastShownField] = 99;
+  s[FieldHasColors] = -1;
+  s[FieldHasRoutines] = -1;
+  s[GroupTableBase] = static_cast<std::int16_t>(GroupTable(0).index);
+  for (int i = 0; i < 10; ++i) s[GroupFirstField + i] = 0;
+  CopyPlaces(s, GroupColorSets, MapColorSets, kLevelPlaces);
+  s[GroupSwitched] = -1;
+}
+
+// Makes the row group that holds field nn current, or leaves the current
+// one when nn lies outside it and no group holds it.
+void SwitchGroup(FormState& s, FormText& text, int nn, const RoutineRunner& runRoutine) {
+  const StatePlace current{s[GroupTableBase]};
+  if (current.index >= GroupTable(1).index && nn >= s[current + grouptable::kFirstField] &&
+      nn <= s[current + grouptable::kLastField])
+    return;
+  if (s[GroupSwitched] == 0) LeaveGroup(s);
+  for (int i = 0; i < 4; ++i) s[ListArea + i] = 0;
+  const int groups = std::min<int>(s[GroupCount], grouptable::kGroups);
+  for (int g = 1; g <= groups; ++g) {
+    const int first = s[GroupTable(g, grouptable::kFirstField)];
+    const int last = s[GroupTable(g, grouptable::kLastField)];
+    if (nn < first || nn > last) continue;
+    // The group's G item, decoded again for its chained colours and routines.
+    constexpr StatePlace kKept[] = {ItemScanPos, TemplateBase, ParseMode, ItemFound, PreviousItemFound};
+    std::int16_t kept[std::size(kKept)];
+    for (std::size_t i = 0; i < std::size(kKept); ++i) kept[i] = s[kKept[i]];
+    const std::string key = "G" + std::string(1, static_cast<char>('0' + first / 10 % 10)) +
+                            static_cast<char>('0' + first % 10);
+    s[ItemScanPos] = kFirstItemColumn;
+    s[TemplateBase] = 0;
+    s[ParseMode] = kParseDecode;
+    Decoder(s, key, text[MapLines(1)]).Run();
+    const int routine = s[RoutineCode];
+    for (std::size_t i = 0; i < std::size(kKept); ++i) s[kKept[i]] = kept[i];
+    s[GroupSwitched] = 0;
+    s[CurrentGroup] = static_cast<std::int16_t>(g);
+    s[ListOffset] = s[GroupTable(g, grouptable::kListOffset)];
+    s[FirstEntry] = s[GroupTable(g, grouptable::kFirstEntry)];
+    s[GroupTableBase] = static_cast<std::int16_t>(GroupTable(g).index);
+    if (s[EngineStep] >= 5) {
+      const int firstColumn = s[GroupTable(g, grouptable::kFirstColumn)];
+      const int lastColumn = s[GroupTable(g, grouptable::kLastListColumn)];
+      s[ListArea] = static_cast<std::int16_t>(FieldRow(s, first));
+      s[ListArea + 1] = static_cast<std::int16_t>(firstColumn != 0 ? firstColumn : FieldColumn(s, first));
+      s[ListArea + 2] = static_cast<std::int16_t>(FieldRow(s, last));
+      s[ListArea + 3] =
+          static_cast<std::int16_t>(lastColumn != 0 ? lastColumn : s[GroupTable(g, grouptable::kLastColumn)]);
+    }
+    if (routine > 0 && routine < 1000 && runRoutine) {
+      s[RoutineCode] = static_cast<std::int16_t>(routine);
+      runRoutine(s, text);
+    }
+    return;
+  }
+}
+
+// "D" and two digits: the field number, else -1.
+int FieldOfKey(const std::string& key) {
+  if (key.size() != 3 || key[0] != 'D' || key[1] < '0' || key[1] > '9' || key[2] < '0' || key[2] > '9') return -1;
+  return (key[1] - '0') * 10 + (key[2] - '0');
+}
+
+}  // namespace
+
+void ParseMapItem(FormState& state, FormText& text, const RoutineRunner& runRoutine) {
+  if (state[EngineStep] >= kGroupSwitchStep) {
+    const int nn = FieldOfKey(text[ParseKey]);
+    if (nn >= 0) SwitchGroup(state, text, nn, runRoutine);
+  }
+  const bool decoding = state[ParseMode] == kParseDecode;
+  Decoder decoder(state, text[ParseKey], text[ParseText]);
+  decoder.Run();
+  if (decoding && state[ItemFound] != 0 && decoder.letter() == 'M') SetUpMap(state, text);
+}
+
+}  // namespace kevul

@@ -1,0 +1,212 @@
+// CopyFile.
+#include "common/files/filecopy.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "common/files/fileopen.h"
+#include "common/frame/library.h"
+#include "common/frame/pathcheck.h"
+#include "common/screen/message.h"
+#include "common/text/numtext.h"
+#include "platform/dospath.h"
+
+namespace kevul {
+
+namespace {
+
+constexpr std::int16_t I16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
+
+struct CopyName {
+  std::string name;
+  bool verify = false;
+  bool quiet = false;
+};
+
+std::string TrimBlanks(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+CopyName SplitCopyName(std::string_view text, bool target) {
+  CopyName c;
+  const std::size_t cut = text.find_first_of("/<>");
+  c.name = TrimBlanks(text.substr(0, cut));
+  if (cut == std::string_view::npos) return c;
+  const std::string options = UpperAscii(text.substr(cut));
+  c.verify = options.find("/V") != std::string::npos;
+  if (target) {
+    const std::size_t gt = options.find('>');
+    if (gt != std::string::npos && TrimBlanks(std::string_view(options).substr(gt + 1)).rfind("NUL", 0) == 0) c.quiet = true;
+  }
+  return c;
+}
+
+bool OnDiskette(std::string_view name) {
+  return name.size() >= 2 && static_cast<unsigned char>(name[0]) < 'C' && name[1] == ':';
+}
+
+std::string NumberText(int n) { return DecimalText(n); }
+
+std::string CopyMessage(int status, const std::string& source, const std::string& target, int corrected, bool quiet,
+                        bool sourceDiskette, bool targetDiskette, int errorNumber) {
+  if (status == 0) {
+    const std::string copied = "\xFF       1 file copiato";
+    if (corrected > 0) return copied.substr(3) + NumberText(corrected) + "errori corretti";
+    return quiet ? std::string() : copied;
+  }
+  if (status == 57) {
+    if (sourceDiskette) return "*Errore di lettura del dischetto";
+    if (targetDiskette) return "*Errore di scrittura su dischetto";
+    return "*Errore di lettura su disco";
+  }
+  if (status == 61) return targetDiskette ? "*Spazio su dischetto insufficiente" : "*Spazio su disco insufficiente";
+  if ((status >= 101 && status <= 105) || (status >= 107 && status <= 109))
+    return "*File Input " + source + " non trovato ";
+  if (status == 200) return "*Errore" + NumberText(errorNumber) + " durante la copia di " + target;
+  return "*Copia non riuscita: errore" + NumberText(status);
+}
+
+// A free temporary name in the folder of a DOS path.
+std::string TemporaryBeside(Library& lib, const std::string& target) {
+  const std::size_t cut = target.find_last_of("\\:");
+  const std::string folder = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
+  for (int i = 0; i < 4096; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "~RC%05X.TMP", (lib.fileCopy->tempCounter++ * 7919 + i) & 0xFFFFF);
+    const std::string candidate = folder + name;
+    if (PathCheck(lib, candidate) == 0) return candidate;
+  }
+  return folder + "~RCOPY.TMP";
+}
+
+}  // namespace
+
+std::int16_t CopyFile(Library& lib, std::string_view sourceText, std::string_view targetText) {
+  SharedBlock& s = lib.shared;
+  EditorBlock& ed = lib.editor;
+  FileTable& files = lib.platform.files;
+  int status = 0;
+  int errorNumber = 0;
+  int errors = 0;
+
+  if (ed.EditOption >= 1024) {
+    lib.fileCopy->blockSize = ed.EditOption;
+    ed.EditOption = 0;
+  }
+  const std::size_t block = static_cast<std::size_t>(lib.fileCopy->blockSize);
+  const CopyName src = SplitCopyName(sourceText, false);
+  CopyName dst = SplitCopyName(targetText, true);
+  const bool verify = src.verify || dst.verify;
+  if (dst.name.empty() || dst.name.back() == ':' || dst.name.back() == '\\') {
+    const std::size_t cut = src.name.find_last_of(":\\");
+    dst.name += cut == std::string::npos ? src.name : src.name.substr(cut + 1);
+  }
+  if (dst.name.find('.') == std::string::npos) dst.name += '.';
+  const bool sourceDiskette = OnDiskette(src.name), targetDiskette = OnDiskette(dst.name);
+
+  int corrected = 0;
+  std::int16_t inNumber = 0, outNumber = 0;
+  bool inOpen = false, outOpen = false;
+  std::string temp;
+  auto fail = [&](DosError e) {
+    ++errors;
+    if (status == 0) status = Code(e);
+  };
+
+  // The source: a missing one is not created to find it missing.
+  ResolvedPath where;
+  if (files.Resolve(src.name, where) == DosError::None && where.device == DosDevice::None && !where.exists) {
+    status = 108;
+  } else {
+    std::string name = src.name;
+    std::int16_t mode = 88, length = 0;
+    OpenWithRetry(lib, name, mode, inNumber, length);
+    status = s.StatusCode;
+    inOpen = status == 0;
+  }
+  if (status == 0) {
+    // The copy goes to a temporary file beside the target.
+    temp = TemporaryBeside(lib, dst.name);
+    std::int16_t mode = 89, length = 0;
+    OpenWithRetry(lib, temp, mode, outNumber, length);
+    status = s.StatusCode;
+    outOpen = status == 0;
+    if (status > 100) status = 0;  // the temporary file is new
+    if (!outOpen) temp.clear();
+  }
+  if (status == 0) {
+    const std::int64_t size = files.Lof(inNumber);
+    std::string data, again, written;
+    for (std::int64_t pos = 1; pos <= size && status == 0;) {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(block), size - pos + 1));
+      if (const DosError e = files.ReadBytes(inNumber, pos, data, n); e != DosError::None) {
+        fail(e);
+        break;
+      }
+      if (const DosError e = files.WriteBytes(outNumber, pos, data); e != DosError::None) {
+        fail(e);
+        break;
+      }
+      if (verify) {
+        bool same = false;
+        for (int attempt = 1; attempt <= 4 && status == 0; ++attempt) {
+          DosError e = files.ReadBytes(inNumber, pos, again, n);
+          if (e == DosError::None) e = files.ReadBytes(outNumber, pos, written, n);
+          if (e != DosError::None) {
+            fail(e);
+            break;
+          }
+          if (again == written) {
+            same = true;
+            break;
+          }
+          if (attempt == 4) break;
+          ++corrected;
+          if (e = files.WriteBytes(outNumber, pos, again); e != DosError::None) fail(e);
+        }
+        // A block that still differs after the last attempt is a failed
+        // copy, not a corrected one.
+        if (status == 0 && !same) status = Code(DosError::DeviceIO);
+      }
+      pos += static_cast<std::int64_t>(n);
+    }
+  }
+
+  // End: close, then put the whole copy in the target's place.
+  if (inOpen && files.Close(inNumber) != DosError::None) ++errors;
+  if (outOpen) {
+    if (const DosError e = files.Close(outNumber); e != DosError::None) fail(e);
+  }
+  if (status == 0 && outOpen) {
+    if (const DosError e = files.Replace(temp, dst.name); e != DosError::None) fail(e);
+  }
+  if (status != 0 && !temp.empty() && PathCheck(lib, temp) != 0) {
+    if (files.Kill(temp) != DosError::None) ++errors;
+  }
+  if (errors > 10) {
+    errorNumber = status;
+    status = 200;
+  }
+  const int result = status == 200 ? errorNumber : status;
+
+  const std::string message =
+      CopyMessage(status, src.name, dst.name, corrected, dst.quiet, sourceDiskette, targetDiskette, errorNumber);
+  s.MessageText = message;
+  if (!message.empty()) {
+    if (ed.MessageForeground >= 1 && ed.MessageForeground <= 7 && message[0] == '*')
+      ed.MessageForeground = I16(ed.MessageForeground + 8);
+    s.MessageWidth = I16(s.MessageRow == 1 ? 81 - s.MessageColumn : 0);
+    s.StatusCode = 0;
+    ShowMessage(lib);
+  }
+  if (status != 0) PauseOrKey(lib, 3);
+  s.StatusCode = I16(result);
+  ed.MessageForeground = 0;
+  return I16(result);
+}
+
+}  // namespace kevul

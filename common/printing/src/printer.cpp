@@ -1,0 +1,444 @@
+// The printer driver PrintLine and the printer tests CheckPrinter and
+// PrinterReady.
+//
+// One call of PrintLine: a pending reopen of the port, the command in
+// PrintCommand, the job start (title and prompt), then a loop that reads a
+// waiting key (Esc interrupts), shows a changed printer state on the message
+// line, waits when the printer is not ready, asks the operator when the
+// printer has to be prepared, treats the line through the back-ends that
+// are on and writes it. A line that cannot be written is printed again
+// after the wait, until it prints or the operator presses Esc.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "common/base/textutil.h"
+#include "common/files/fileopen.h"
+#include "common/frame/library.h"
+#include "common/printing/printer.h"
+#include "common/screen/editor.h"
+#include "common/screen/input.h"
+#include "common/screen/message.h"
+
+namespace kevul {
+
+namespace {
+
+using namespace std::string_view_literals;
+using text::Code;
+
+constexpr std::string_view kPrompt = "Preparare la stampante e Invio";
+constexpr std::string_view kPromptHead = "Preparare la stampante";
+constexpr std::string_view kRunning = "Stampa in corso...";
+constexpr std::string_view kNotReady = "Stampante non pronta";
+constexpr std::string_view kNotAccessible = "File non accessibile";
+constexpr std::string_view kInterrupted = "Stampa interrotta";
+constexpr std::string_view kEnded = "Stampa terminata";
+constexpr std::string_view kEndMark = "\0\0"sv;
+constexpr char kEsc = 27;
+constexpr int kEnterKey = -1, kF5 = 5, kF9 = 9, kF10 = 10, kEscKey = 11;
+constexpr int kWaitMap = 30003, kAlignmentMap = 30004;
+constexpr double kNotReadyWait = 3.0;
+
+std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
+
+DosDevice PortDevice(int n) {
+  switch (n) {
+    case 1: return DosDevice::Lpt1;
+    case 2: return DosDevice::Lpt2;
+    case 3: return DosDevice::Lpt3;
+    default: return DosDevice::None;
+  }
+}
+
+std::string PortName(int port) { return "LPT" + std::to_string(port) + ":"; }
+
+void OpenPort(Library& lib, int port) {
+  FileTable& files = lib.platform.files;
+  files.Close(10);
+  // A port that cannot be opened shows at the first write as not ready.
+  files.Open(10, PortName(port), OpenSpec{FileMode::Output});
+}
+
+// Writes the text to the DOS printer device, which stays open on a file
+// number of its own for the run of the program.
+DosError WriteDosPrinter(Library& lib, const std::string& text) {
+  FileTable& files = lib.platform.files;
+  PrinterDriverState& d = *lib.printer;
+  if (d.prnNumber == 0 || !files.IsOpen(d.prnNumber) || files.DosName(d.prnNumber) != "PRN") {
+    const int n = files.FreeNumber();
+    if (n == 0) return DosError::TooManyFiles;
+    if (const DosError e = files.Open(n, "PRN", OpenSpec{FileMode::Output}); e != DosError::None) return e;
+    d.prnNumber = n;
+  }
+  return files.WriteText(d.prnNumber, text);
+}
+
+// The alignment test's text: the box line, "@", further "@" for pending form
+// feeds, then the operator prompt.
+void StartAlignment(Library& lib) {
+  PrinterDriverState& d = *lib.printer;
+  std::string& t = lib.editor.PrintText;
+  const std::size_t first = t.find_first_not_of(' ');
+  d.keyLetter = first == std::string::npos ? ' ' : t[first];
+  const std::size_t at = t.find('@');
+  const std::string box = t.substr(0, at);
+  std::string rest = at == std::string::npos ? std::string() : t.substr(at + 1);
+  const std::size_t feeds = std::min(rest.find_first_not_of('@'), rest.size());
+  d.pendingFormFeeds += static_cast<int>(feeds);
+  rest.erase(0, feeds);
+  d.alignPrompt = rest.empty() ? "Tasto " + std::string(1, d.keyLetter) + " per centrare la casella, Invio=stampa  " : rest;
+  d.title = " ";
+  // Condensed off, the smallest line spacing, the box, and a CR alone so
+  // that every print overwrites the box in place.
+  t = "\x12\x1b" "3\x01" + box + "\r";
+  d.lastLine = t;
+}
+
+// The line-spacing prefix of the line after a confirmed alignment test, with
+// the pending form feeds after its last escape sequence.
+void ApplyPrefix(Library& lib) {
+  PrinterDriverState& d = *lib.printer;
+  std::string& t = lib.editor.PrintText;
+  if (t.ends_with('#')) d.pendingFormFeeds = 0;
+  t.insert(0, "\x1b" "3$" "\x1b" "2");
+  std::size_t afterLast = 0;
+  for (std::size_t i = 0; i < t.size();) {
+    if (t[i] != kEsc) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 2;
+    if (i + 1 < t.size() && "-+3ACJ"sv.find(t[i + 1]) != std::string_view::npos) length = 3;
+    i = std::min(i + length, t.size());
+    afterLast = i;
+  }
+  t.insert(afterLast, static_cast<std::size_t>(std::max(d.pendingFormFeeds, 0)), '\f');
+  d.pendingFormFeeds = 0;
+}
+
+// Shows the printer state in StatusCode; returns the text shown.
+std::string ShowState(Library& lib, bool alignment) {
+  SharedBlock& s = lib.shared;
+  EditorBlock& e = lib.editor;
+  PrinterDriverState& d = *lib.printer;
+  const int state = s.StatusCode;
+  auto compose = [&](std::string_view title) {
+    std::string text;
+    switch (state) {
+      case printstate::kReady:
+        text = std::string(title) + (alignment ? d.alignPrompt : d.prompt);
+        break;
+      case printstate::kPrinting:
+        text = std::string(title) + std::string(kRunning);
+        break;
+      case printstate::kNotReady:
+        text = "*" + std::string(title) + std::string(d.plainText ? kNotAccessible : kNotReady);
+        break;
+      case printstate::kInterrupted:
+        text = "*" + std::string(title) + std::string(kInterrupted);
+        break;
+      default:
+        text = std::string(title) + std::string(kEnded);
+        break;
+    }
+    return text;
+  };
+  std::string text = compose(d.title);
+  if (state == printstate::kNotReady && !d.exportState.message.empty()) {
+    text = d.exportState.message;
+    lib.printer->exportState.message.clear();
+  }
+  if ((state == printstate::kReady || state == printstate::kPrinting) && !s.MessageText.empty()) text = s.MessageText;
+  const int column = s.MessageRow == 0 ? 33 : s.MessageRow == -1 ? 31 : s.MessageColumn;
+  if (static_cast<int>(text.size()) > 81 - column && s.MessageText.empty()) text = compose({});
+  if (state == printstate::kInterrupted) e.PrintText += kEndMark;
+  if (state == printstate::kJobEnd) {
+    e.PrintText += kEndMark;
+    if (d.exportOn) e.PrintText.insert(0, 4, static_cast<char>(135));
+    // A job end printed again keeps its end mark and end record.
+    d.lastLine = e.PrintText;
+  }
+  e.FieldMask = text;
+  s.MessageText = text;
+  ShowMessage(lib);
+  s.StatusCode = I16(state);
+  s.LastMessageCode = I16(state);
+  return text;
+}
+
+enum class OperatorAnswer { GoOn, Interrupt, Accept, PrintAgain, PromptAgain };
+
+// Waits for the operator with the field editor in one-key mode after the
+// message (a one-column field for the alignment test).
+OperatorAnswer AskOperator(Library& lib, bool alignment, const std::string& shown) {
+  SharedBlock& s = lib.shared;
+  EditorBlock& e = lib.editor;
+  const PrinterDriverState& d = *lib.printer;
+  const int row = s.MessageRow > 0 ? s.MessageRow : 1;
+  const int column = s.MessageRow > 0 ? s.MessageColumn : 33;
+  for (;;) {
+    s.FieldLength = I16(alignment ? 1 : 0);
+    s.FieldRow = I16(row);
+    s.FieldColumn = I16(std::clamp(column + static_cast<int>(std::min<std::size_t>(shown.size(), 80)), 1, 80));
+    // The letter typed at the last prompt goes.
+    if (alignment) lib.platform.screen.PrintAt(s.FieldRow, s.FieldColumn, " ");
+    s.FieldColors = 1500;
+    s.FieldAttributes = 331;
+    s.CursorColumn = -1;
+    s.KeyCode = I16(-(alignment ? kAlignmentMap : kWaitMap));
+    e.FieldMask.clear();
+    const std::int16_t state = s.StatusCode;
+    EditField(lib);
+    s.StatusCode = state;
+    e.FieldMask = shown;
+    const int key = s.KeyCode;
+    if (key == kF5 || key == kEscKey) return OperatorAnswer::Interrupt;
+    if (alignment) {
+      // A character typed fills the one-column field and ends the editing.
+      if (key == 0) {
+        const char typed = e.FieldText.empty() ? ' ' : e.FieldText[0];
+        return text::Upper(typed) == text::Upper(d.keyLetter) ? OperatorAnswer::PrintAgain
+                                                              : OperatorAnswer::PromptAgain;
+      }
+      if (key == kEnterKey || key == kF9 || key == kF10) return OperatorAnswer::Accept;
+      continue;
+    }
+    if (key == kEnterKey || key == kF9 || key == kF10 || key == 0) return OperatorAnswer::GoOn;
+  }
+}
+
+// The back-ends that are on, in their order, then the last touches; the
+// line is then written. Returns the error of the output (0 none).
+DosError Output(Library& lib) {
+  PrinterDriverState& d = *lib.printer;
+  std::string& t = lib.editor.PrintText;
+  if (d.pcl) ToPclLine(lib, t);
+  if (d.plainText) PlainTextLine(lib, t);
+  if (d.spool) {
+    if (const int e = SpoolLine(lib, t); e != 0) return static_cast<DosError>(e);
+  }
+  if (d.exportOn) {
+    if (const int e = ExportLine(lib, t); e != 0) return static_cast<DosError>(e);
+    // No layout: reported as "not ready", and the line printed without it.
+    if (!d.exportState.message.empty()) return DosError::DeviceIO;
+  }
+  std::string out = t;
+  if (const std::size_t blank = out.find(static_cast<char>(255)); blank != std::string::npos) out[blank] = ' ';
+  if (out.ends_with(kEndMark)) out.resize(out.size() - 2);
+  if (d.channel10) return lib.platform.files.WriteText(10, out);
+  return WriteDosPrinter(lib, out);
+}
+
+void SetPrinting(SharedBlock& s) {
+  s.StatusCode = printstate::kPrinting;
+  s.LastMessageCode = 0;
+}
+
+}  // namespace
+
+std::int16_t PrinterReady(Library& lib) {
+  return lib.platform.files.PrinterStatus(DosDevice::Prn) == DosError::None ? -1 : 0;
+}
+
+std::int16_t CheckPrinter(Library& lib, std::int16_t n) {
+  FileTable& files = lib.platform.files;
+  if (n >= 1 && n <= 3) {
+    const int number = files.FreeNumber();
+    if (number == 0) return 0;
+    if (files.Open(number, PortName(n), OpenSpec{FileMode::Output}) != DosError::None) return 0;
+    files.Close(number);
+    return files.PrinterStatus(PortDevice(n)) == DosError::None ? -1 : 0;
+  }
+  if (n == 10) return PrinterReady(lib);
+  if (n >= 11 && n <= 13) return files.WriteText(10, std::string()) == DosError::None ? -1 : 0;
+  return 0;
+}
+
+void PrintLine(Library& lib) {
+  SharedBlock& s = lib.shared;
+  EditorBlock& e = lib.editor;
+  PrinterDriverState& d = *lib.printer;
+
+  // 1. A port given before is opened now.
+  if (d.reopen) {
+    d.reopen = false;
+    OpenPort(lib, d.port);
+  }
+  s.FieldLength = 0;
+  d.lastLine = e.PrintText;
+
+  // 2. The command.
+  const int command = s.PrintCommand;
+  s.PrintCommand = 0;
+  if (command > 0) {
+    if (command < 10) {
+      d.port = command;
+      d.reopen = true;
+    } else {
+      d.port = command % 100;
+    }
+    d.channel10 = true;
+    return;
+  }
+  const bool fileFilter = d.pcl || d.plainText;
+  bool alignment = false;
+  bool jobStart = false;
+  switch (command) {
+    case printcmd::kPrint:
+    case printcmd::kNothing:
+      break;
+    case printcmd::kJobStart:
+      jobStart = true;
+      d.title.clear();
+      s.LastMessageCode = 0;
+      if (d.spool || d.plainText) {
+        if (s.StatusCode != printstate::kJobEnd) {
+          s.StatusCode = printstate::kPrinting;
+          s.LastMessageCode = printstate::kPrinting;
+        }
+      } else if (CheckPrinter(lib, I16(d.port + 10)) == 0) {
+        s.StatusCode = printstate::kNotReady;
+      } else if (s.StatusCode < printstate::kReady) {
+        s.StatusCode = printstate::kReady;
+      }
+      break;
+    case printcmd::kAlignment:
+      if (!fileFilter) {
+        StartAlignment(lib);
+        alignment = true;
+      }
+      break;
+    case printcmd::kPrefix:
+      if (!fileFilter) {
+        if (e.PrintText.empty()) return;
+        ApplyPrefix(lib);
+        // Printed again after a failure with its prefix and form feeds.
+        d.lastLine = e.PrintText;
+        d.title.clear();
+        SetPrinting(s);
+      }
+      break;
+    case -4:
+    case -104:
+      d.pcl = d.plainText = d.spool = d.exportOn = false;
+      if (command == -104) return;
+      break;
+    case -5:
+    case -105:
+      d.pcl = true;
+      SetPrinting(s);
+      if (command == -105) {
+        if (e.PrintText.empty()) return;
+        s.LastMessageCode = printstate::kPrinting;
+      }
+      break;
+    case -6: case -8: case -11: case -106: case -108: case -111:
+      d.plainText = true;
+      SetPrinting(s);
+      if (command < -99) return;
+      break;
+    case -7:
+    case -107:
+      d.spool = true;
+      if (command == -107) return;
+      break;
+    case -9:
+    case -109:
+      d.plainText = d.exportOn = true;
+      SetPrinting(s);
+      if (command == -109) return;
+      break;
+    case -12:
+    case -112:
+      SetPrinting(s);
+      if (command == -112) return;
+      break;
+    default:
+      // Other commands have no effect of their own; -13 to -99 print.
+      if (command < -99) return;
+      break;
+  }
+
+  // 3. A job begins at the first line printed without a title.
+  if (d.title.empty()) {
+    d.title = e.FieldAuxText;
+    if (!d.title.empty() && Code(d.title.back()) >= '0') d.title += ' ';
+    d.prompt = std::string(kPrompt);
+    if (d.port != 0) d.prompt.insert(kPromptHead.size(), " " + std::to_string(d.port));
+  }
+
+  bool interrupt = false;
+  bool notReadySeen = s.StatusCode == printstate::kNotReady;
+  for (;;) {
+    // 4. A key waiting in the keyboard; Esc interrupts.
+    if (!interrupt) {
+      const std::string key = lib.platform.keyboard().Poll();
+      interrupt = key.size() == 1 && key[0] == kEsc;
+    }
+    if (alignment) s.StatusCode = CheckPrinter(lib, I16(d.port + 10)) ? printstate::kReady : printstate::kNotReady;
+    if (interrupt) {
+      interrupt = false;
+      if (s.StatusCode == printstate::kNotReady) return;
+      s.StatusCode = printstate::kInterrupted;
+    }
+    notReadySeen = notReadySeen || s.StatusCode == printstate::kNotReady;
+
+    // 5. A changed state is shown.
+    std::string shown;
+    if (s.StatusCode != s.LastMessageCode && s.StatusCode >= printstate::kReady && s.StatusCode <= printstate::kJobEnd)
+      shown = ShowState(lib, alignment);
+    const bool askNow = !shown.empty() && s.StatusCode == printstate::kReady;
+
+    // 6. The states above 101.
+    if (s.StatusCode > printstate::kPrinting) {
+      if (s.StatusCode == printstate::kNotReady && PauseForKey(lib, kNotReadyWait) == "\x1b") return;
+      if (s.StatusCode == printstate::kInterrupted) return;
+      if (e.PrintText.empty()) return;
+      s.StatusCode = printstate::kPrinting;
+    }
+
+    // 7. The operator prepares the printer (or answers the alignment test).
+    if (askNow || alignment) {
+      const OperatorAnswer answer = AskOperator(lib, alignment, shown.empty() ? e.FieldMask : shown);
+      if (answer == OperatorAnswer::Interrupt) {
+        e.PrintText.clear();
+        interrupt = true;
+        continue;
+      }
+      if (answer == OperatorAnswer::Accept) {
+        s.PrintCommand = printcmd::kPrefix;
+        return;
+      }
+      if (answer == OperatorAnswer::PromptAgain) {
+        s.LastMessageCode = 99;
+        continue;
+      }
+    }
+
+    // 8. Output.
+    const DosError error = Output(lib);
+
+    // 9. After writing.
+    if (error != DosError::None) s.StatusCode = printstate::kNotReady;
+    if (jobStart && notReadySeen && error == DosError::None) {
+      jobStart = false;
+      s.StatusCode = printstate::kReady;
+      e.PrintText.clear();
+      continue;
+    }
+    if (s.StatusCode == printstate::kInterrupted) continue;
+    if (error != DosError::None || s.StatusCode == printstate::kNotReady || alignment) {
+      s.LastMessageCode = 99;
+      e.PrintText = d.lastLine;
+      continue;
+    }
+    if (s.LastMessageCode == printstate::kJobEnd && d.spool) {
+      e.FieldText.clear();
+      DeliverPrintFile(lib);
+    }
+    return;
+  }
+}
+
+}  // namespace kevul

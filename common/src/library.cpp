@@ -1,7 +1,0 @@
-#include "common/library.h"
-
-namespace kevul {
-
-Library::Library(Platform& p, SharedBlock& s, EditorBlock& e) : platform(p), shared(s), editor(e) {}
-
-}  // namespace kevul
