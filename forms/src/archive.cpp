@@ -8,6 +8,7 @@
 #include "common/frame/library.h"
 #include "common/screen/message.h"
 #include "common/text/numtext.h"
+#include "forms/places.h"
 #include "textplace.h"
 
 namespace kevul {

@@ -9,6 +9,7 @@
 #include "common/frame/library.h"
 #include "common/text/numtext.h"
 #include "common/text/picture.h"
+#include "forms/places.h"
 #include "textplace.h"
 
 namespace kevul {

@@ -8,6 +8,7 @@
 #include "common/base/blocks.h"
 #include "common/frame/library.h"
 #include "common/text/numtext.h"
+#include "forms/places.h"
 
 namespace kevul {
 

@@ -4,6 +4,7 @@
 
 #include "archive_fixture.h"
 #include "common/engine/formstate.h"
+#include "forms/places.h"
 
 namespace kevul {
 namespace {

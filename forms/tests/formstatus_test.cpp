@@ -7,6 +7,7 @@
 
 #include "archive_fixture.h"
 #include "common/engine/formstate.h"
+#include "forms/places.h"
 #include "forms/archive.h"
 
 namespace kevul {

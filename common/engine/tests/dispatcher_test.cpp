@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/engine/formengine.h"
-#include "common/engine/routinenumbers.h"
 #include "library_fixture.h"
 
 using namespace kevul;
@@ -36,13 +35,6 @@ struct Fixture {
     return CallRoutine(e);
   }
 };
-
-template <std::size_t N>
-std::array<int, 10> PerPhase(const std::array<std::int16_t, N>& numbers) {
-  std::array<int, 10> out{};
-  for (int n : numbers) ++out[static_cast<std::size_t>(n / 1000)];
-  return out;
-}
 
 }  // namespace
 
@@ -90,14 +82,16 @@ TEST(CallRoutine, ANumberWithoutARoutineStopsTheProgram) {
   }
 }
 
-TEST(RoutineNumbers, TheTwoProgramsTables) {
-  const auto sorted = [](const auto& numbers) {
-    return std::adjacent_find(numbers.begin(), numbers.end(), [](int a, int b) { return a >= b; }) == numbers.end();
-  };
-  EXPECT_TRUE(sorted(kFormsProgramRoutineNumbers));
-  EXPECT_TRUE(sorted(kOperationsProgramRoutineNumbers));
-  EXPECT_EQ(PerPhase(kFormsProgramRoutineNumbers), (std::array<int, 10>{16, 2, 1, 22, 5, 19, 17, 39, 25, 3}));
-  EXPECT_EQ(PerPhase(kOperationsProgramRoutineNumbers), (std::array<int, 10>{3, 2, 1, 3, 0, 3, 4, 2, 17, 2}));
-  constexpr RoutineEntry<TestProgram> kSome[] = {{9, Mark}, {10, Mark}};
-  static_assert(!CoversExactly(kSome, kOperationsProgramRoutineNumbers));
+TEST(RoutineNumbers, ATableCoversItsListOnlyWhenEveryNumberHasARoutine) {
+  constexpr std::array<std::int16_t, 2> kList{9, 10};
+  constexpr RoutineEntry<TestProgram> kBoth[] = {{9, Mark}, {10, Mark}};
+  constexpr RoutineEntry<TestProgram> kOther[] = {{9, Mark}, {11, Mark}};
+  constexpr RoutineEntry<TestProgram> kEmptySlot[] = {{9, Mark}, {10, nullptr}};
+  constexpr RoutineEntry<TestProgram> kUnsorted[] = {{10, Mark}, {9, Mark}};
+  constexpr RoutineEntry<TestProgram> kOne[] = {{9, Mark}};
+  static_assert(CoversExactly(kBoth, kList));
+  static_assert(!CoversExactly(kOther, kList));
+  static_assert(!CoversExactly(kEmptySlot, kList));
+  static_assert(!CoversExactly(kUnsorted, kList));
+  static_assert(!CoversExactly(kOne, kList));
 }

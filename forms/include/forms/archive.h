@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "common/engine/formstate.h"
+#include "forms/places.h"
 
 namespace kevul {
 

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "common/engine/formstate.h"
+#include "forms/places.h"
 #include "forms/archive.h"
 
 namespace kevul {

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "common/engine/formstate.h"
+#include "forms/places.h"
 #include "forms/fieldvalues.h"
 
 namespace kevul {

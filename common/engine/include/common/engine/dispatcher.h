@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -57,6 +58,16 @@ template <typename Program, std::size_t N>
 constexpr bool IsSortedTable(const RoutineEntry<Program> (&entries)[N]) {
   for (std::size_t i = 1; i < N; ++i)
     if (entries[i - 1].number >= entries[i].number) return false;
+  return true;
+}
+
+// Whether a program's table (sorted by number) holds exactly the numbers of
+// the program's list of routine numbers, each with a routine.
+template <typename Program, std::size_t N, std::size_t M>
+constexpr bool CoversExactly(const RoutineEntry<Program> (&table)[N], const std::array<std::int16_t, M>& numbers) {
+  if (N != M || !IsSortedTable(table)) return false;
+  for (std::size_t i = 0; i < N; ++i)
+    if (table[i].number != numbers[i] || table[i].run == nullptr) return false;
   return true;
 }
 

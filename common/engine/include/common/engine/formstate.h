@@ -91,6 +91,7 @@ inline constexpr StatePlace MessageRowDefault{35};
 inline constexpr StatePlace MessageColDefault{36};
 inline constexpr StatePlace FieldChanged{39};     // -1 when the display changed in editing
 inline constexpr StatePlace FieldError{40};       // above 2: edit again; negative survives to the next field
+                                                  // (the operations program keeps its LinkResultCode here)
 inline constexpr StatePlace FieldKey{41};
 inline constexpr StatePlace LastMessageShown{43};
 inline constexpr StatePlace StoreFlag{45};        // -1 = write the field's value to its data file
@@ -270,26 +271,12 @@ inline constexpr StatePlace SectionResult{460};
 inline constexpr StatePlace MarkEmptied{460};
 inline constexpr StatePlace MarkItem{461};
 
-// ---- FormState: the programs' places (475-542; the engine leaves them alone)
+// ---- FormState: the programs' places (475-542; the engine leaves them
+// alone). They are named in the programs' own headers: forms/places.h holds
+// those that several programs read, each program's places.h its own.
 
 inline constexpr StatePlace FirstProgramPlace{475};
-inline constexpr StatePlace LastEditError{495};    // FieldError of the last input on a form; 2 = emptied
-inline constexpr StatePlace LastEditKey{496};      // FieldKey of the last input on a form
-inline constexpr StatePlace CurrentActivity{500};  // company being printed
-inline constexpr StatePlace ActivityCount{501};
-// Ten places kept in ParameterRecord columns 89 to 108 between programs.
-inline constexpr StatePlace SavedListPosition{508};
-inline constexpr int kSavedListPositionPlaces = 10;
-inline constexpr StatePlace ListRecordHigh{515};   // record of the company-list row of the open form
-inline constexpr StatePlace ListRecordLow{516};
-inline constexpr StatePlace FormStatusColumn{517}; // column of the form's status letter in that row
-inline constexpr StatePlace ChangedPage{518};      // part number of the page of the form changed last
-inline constexpr StatePlace OpenedFormMap{521};    // first map of the form opened from the list
-inline constexpr StatePlace ChangedFormMap{522};   // takes OpenedFormMap once a page of it was written
-inline constexpr StatePlace UserNo{538};
-inline constexpr StatePlace Currency{541};        // -2 euro, -1 lire
-// The operations program's result of an operation (its own use of place 40).
-inline constexpr StatePlace LinkResultCode{40};
+inline constexpr StatePlace LastProgramPlace{542};
 
 // ---- FormText
 
@@ -306,11 +293,11 @@ inline constexpr int kMapLines = 25;
 constexpr TextPlace MapLines(int r) { return {10 + r}; }     // r 1-25: as shown, items from column 81
 constexpr TextPlace ScreenLines(int r) { return {35 + r}; }  // r 1-25: 80 columns as first drawn
 constexpr TextPlace FileBuffers(int d) { return {60 + d}; }  // d 1-9: record buffer of data file d
-inline constexpr TextPlace FirstProgramText{70};             // 70-189 and 193-199: the programs'
-// The field services' texts.
-inline constexpr TextPlace FieldValueText{71};     // text to write into a field, or the text read
-inline constexpr TextPlace FieldShowText{75};      // display text of the field written
-inline constexpr TextPlace SavedEntryTexts{81};    // 81-85: EntryText to EntryDisplay kept aside
+// 70-189 and 193-199: the programs' texts, named in the programs' headers.
+inline constexpr TextPlace FirstProgramText{70};
+inline constexpr TextPlace LastProgramText{189};
+inline constexpr TextPlace FirstLateProgramText{193};
+inline constexpr TextPlace LastLateProgramText{199};
 inline constexpr TextPlace HotSpotText{190};
 inline constexpr TextPlace ParseKey{191};
 inline constexpr TextPlace ParseText{192};

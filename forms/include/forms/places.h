@@ -1,0 +1,95 @@
+// The FormState and FormText places that belong to the programs' routines
+// (places 475-542, texts 70-189 and 193-199; the form engine leaves them
+// alone) and that more than one program reads: the forms program writes the
+// print job that the print program loads from the hand-over file, and the
+// operations program runs routines of the forms program. Each is named here
+// once; a place that only one program uses is named in that program's own
+// places header, which checks at compile time that it takes none of these.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "common/engine/formstate.h"
+
+namespace kevul {
+
+inline constexpr StatePlace LastEditError{495};    // FieldError of the last input on a form; 2 = emptied
+inline constexpr StatePlace LastEditKey{496};      // FieldKey of the last input on a form
+inline constexpr StatePlace CurrentActivity{500};  // company being printed
+inline constexpr StatePlace ActivityCount{501};
+// Ten places kept in ParameterRecord columns 89 to 108 between programs;
+// the last three of them say where the open form's status letter stands.
+inline constexpr StatePlace SavedListPosition{508};
+inline constexpr int kSavedListPositionPlaces = 10;
+inline constexpr StatePlace ListRecordHigh{515};    // record of the company-list row of the open form
+inline constexpr StatePlace ListRecordLow{516};
+inline constexpr StatePlace FormStatusColumn{517};  // column of the form's status letter in that row
+inline constexpr StatePlace ChangedPage{518};       // part number of the page of the form changed last
+inline constexpr StatePlace OpenedFormMap{521};     // first map of the form opened from the list
+inline constexpr StatePlace ChangedFormMap{522};    // takes OpenedFormMap once a page of it was written
+inline constexpr StatePlace UserNo{538};
+inline constexpr StatePlace Currency{541};          // -2 euro, -1 lire
+
+// The field services' texts.
+inline constexpr TextPlace FieldValueText{71};   // text to write into a field, or the text read
+inline constexpr TextPlace FieldShowText{75};    // display text of the field written
+inline constexpr TextPlace SavedEntryTexts{81};  // 81-85: EntryText to EntryDisplay kept aside
+inline constexpr int kSavedEntryTexts = 5;
+
+// Every shared place, with the places it spans.
+struct PlaceSpan {
+  int first;
+  int count;
+};
+inline constexpr std::array kSharedStatePlaces{
+    PlaceSpan{LastEditError.index, 1},  PlaceSpan{LastEditKey.index, 1},   PlaceSpan{CurrentActivity.index, 1},
+    PlaceSpan{ActivityCount.index, 1},  PlaceSpan{SavedListPosition.index, kSavedListPositionPlaces},
+    PlaceSpan{ChangedPage.index, 1},    PlaceSpan{OpenedFormMap.index, 1}, PlaceSpan{ChangedFormMap.index, 1},
+    PlaceSpan{UserNo.index, 1},         PlaceSpan{Currency.index, 1}};
+inline constexpr std::array kSharedTextPlaces{PlaceSpan{FieldValueText.index, 1}, PlaceSpan{FieldShowText.index, 1},
+                                              PlaceSpan{SavedEntryTexts.index, kSavedEntryTexts}};
+
+constexpr bool Overlap(PlaceSpan a, PlaceSpan b) { return a.first < b.first + b.count && b.first < a.first + a.count; }
+constexpr bool InStateRange(PlaceSpan a) {
+  return a.count >= 1 && a.first >= FirstProgramPlace.index && a.first + a.count - 1 <= LastProgramPlace.index;
+}
+constexpr bool InTextRange(PlaceSpan a) {
+  const int last = a.first + a.count - 1;
+  return a.count >= 1 && ((a.first >= FirstProgramText.index && last <= LastProgramText.index) ||
+                          (a.first >= FirstLateProgramText.index && last <= LastLateProgramText.index));
+}
+// Whether no two spans of a list overlap, and none overlaps a span of
+// `taken`.
+template <std::size_t N, std::size_t M>
+constexpr bool Disjoint(const std::array<PlaceSpan, N>& own, const std::array<PlaceSpan, M>& taken) {
+  for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t j = i + 1; j < N; ++j)
+      if (Overlap(own[i], own[j])) return false;
+    for (const PlaceSpan b : taken)
+      if (Overlap(own[i], b)) return false;
+  }
+  return true;
+}
+template <std::size_t N, typename InRange>
+constexpr bool AllIn(const std::array<PlaceSpan, N>& spans, InRange inRange) {
+  for (const PlaceSpan a : spans)
+    if (!inRange(a)) return false;
+  return true;
+}
+
+// A program's own places: in the programs' range, apart from each other
+// and from the shared places.
+template <std::size_t N>
+constexpr bool OwnStatePlacesFit(const std::array<PlaceSpan, N>& own) {
+  return AllIn(own, InStateRange) && Disjoint(own, kSharedStatePlaces);
+}
+template <std::size_t N>
+constexpr bool OwnTextPlacesFit(const std::array<PlaceSpan, N>& own) {
+  return AllIn(own, InTextRange) && Disjoint(own, kSharedTextPlaces);
+}
+
+static_assert(AllIn(kSharedStatePlaces, InStateRange) && Disjoint(kSharedStatePlaces, std::array<PlaceSpan, 0>{}));
+static_assert(AllIn(kSharedTextPlaces, InTextRange) && Disjoint(kSharedTextPlaces, std::array<PlaceSpan, 0>{}));
+
+}  // namespace kevul

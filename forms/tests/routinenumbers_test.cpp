@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "forms/places.h"
+#include "forms/routinenumbers.h"
+
+namespace kevul {
+namespace {
+
+template <std::size_t N>
+std::array<int, 10> PerPhase(const std::array<std::int16_t, N>& numbers) {
+  std::array<int, 10> out{};
+  for (int n : numbers) ++out[static_cast<std::size_t>(n / 1000)];
+  return out;
+}
+
+TEST(RoutineNumbers, TheFormsProgramList) {
+  EXPECT_TRUE(std::is_sorted(kFormsProgramRoutineNumbers.begin(), kFormsProgramRoutineNumbers.end()));
+  EXPECT_EQ(std::adjacent_find(kFormsProgramRoutineNumbers.begin(), kFormsProgramRoutineNumbers.end()),
+            kFormsProgramRoutineNumbers.end());
+  EXPECT_EQ(PerPhase(kFormsProgramRoutineNumbers), (std::array<int, 10>{16, 2, 1, 22, 5, 19, 17, 39, 25, 3}));
+}
+
+TEST(ProgramPlaces, APlaceOfOneProgramMayNotTakeASharedOne) {
+  static_assert(OwnStatePlacesFit(std::array{PlaceSpan{475, 20}}));
+  static_assert(!OwnStatePlacesFit(std::array{PlaceSpan{SavedListPosition.index + 3, 1}}), "inside a shared span");
+  static_assert(!OwnStatePlacesFit(std::array{PlaceSpan{FieldError.index, 1}}), "an engine place");
+  static_assert(!OwnStatePlacesFit(std::array{PlaceSpan{540, 5}}), "past the last place");
+  static_assert(!OwnStatePlacesFit(std::array{PlaceSpan{480, 2}, PlaceSpan{481, 1}}), "two own places overlap");
+  static_assert(OwnTextPlacesFit(std::array{PlaceSpan{90, 10}, PlaceSpan{195, 2}}));
+  static_assert(!OwnTextPlacesFit(std::array{PlaceSpan{185, 10}}), "runs into the engine's texts");
+  static_assert(!OwnTextPlacesFit(std::array{PlaceSpan{SavedEntryTexts.index + 4, 1}}));
+}
+
+}  // namespace
+}  // namespace kevul
