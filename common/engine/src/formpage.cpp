@@ -2,11 +2,13 @@
 #include "common/engine/formpage.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
+#include "common/base/int16.h"
+#include "common/base/textutil.h"
 #include "common/engine/formengine.h"
 #include "common/engine/mapitem.h"
+#include "common/engine/packedcodes.h"
 #include "common/frame/library.h"
 #include "common/screen/regions.h"
 #include "platform/cp437.h"
@@ -23,19 +25,24 @@ constexpr std::string_view kLastPage = "──<<<<<──"_cp;
 constexpr std::string_view kFirstPage = "──segue>>"_cp;
 constexpr std::string_view kMiddlePage = "<<segue>>";
 
+// What a routine chained to a C0 item answers in RoutineResult (1 to 3 draw
+// the stretch).
+constexpr int kSkipStretch = 4, kSkipStretchToo = 5, kEndLine = 6, kEndPageText = 7;
+// C0 items that reach down over the following lines, at most.
+constexpr std::size_t kMostCarried = 40;
+// A window gets a shadow only when it ends above this row.
+constexpr int kShadowRowLimit = 24;
+
+// The pop-up maps of form 2 hand over their hot spots as one map.
+constexpr int kSharedHotSpotsForm = 2;
+constexpr std::int16_t kSharedHotSpotsMap = 9998;
+
 // The 80 screen columns of a map line.
 std::string ScreenText(const FormText& t, int row) {
   std::string s = row >= 1 && row <= kMapLines ? t[ScreenLines(row)] : std::string();
   s.resize(TextScreen::kCols, ' ');
   return s;
 }
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
 
 // Colour stretches of one page: the window and the group's C0 stretch.
 class PageText {
@@ -62,16 +69,17 @@ class PageText {
     left_ = std::max<int>(s_[WindowLeft], 1);
     right_ = std::min(left_ + s_[WindowWidth] - 1, TextScreen::kCols);
     const int kind = s_[MapKind];
-    const bool window = kind == 4 || kind == 9;
+    const bool window = kind == mapkind::kOneFieldWindow || kind == mapkind::kWindow;
     const std::string& topLine = t_[MapLines(top_)];
-    const bool framedTop = kind == 4 && static_cast<std::size_t>(left_) <= topLine.size() &&
+    const bool framedTop = kind == mapkind::kOneFieldWindow && static_cast<std::size_t>(left_) <= topLine.size() &&
                            topLine[static_cast<std::size_t>(left_ - 1)] == "│"_cp[0];
-    const bool shadow = window && s_[WindowBottom] < 24 && s_[WindowLeft] + s_[WindowWidth] < 81 && !framedTop;
-    if (window && s_[PopupWindow] != s_[MapNumber]) {
-      s_[PopupWindow] = s_[MapNumber];
-      s_[PopupWindow + 1] = -1;
-      std::int16_t t = I16(top_), l = I16(left_), b = I16(bottom_ + (shadow ? 1 : 0)),
-                   r = I16(right_ + (shadow ? 1 : 0));
+    const bool shadow = window && s_[WindowBottom] < kShadowRowLimit &&
+                        s_[WindowLeft] + s_[WindowWidth] <= TextScreen::kCols && !framedTop;
+    if (window && s_[PopupWindowMap] != s_[MapNumber]) {
+      s_[PopupWindowMap] = s_[MapNumber];
+      s_[PopupWindowSaved] = -1;
+      std::int16_t t = ClampInt16(top_), l = ClampInt16(left_), b = ClampInt16(bottom_ + (shadow ? 1 : 0)),
+                   r = ClampInt16(right_ + (shadow ? 1 : 0));
       SaveRestoreRegion(e_.lib, t, l, b, r);
     }
     struct Carried {
@@ -93,20 +101,20 @@ class PageText {
       bool anyItem = false, drawn = false, endPage = false;
       t_[ParseKey] = "C0";
       t_[ParseText] = t_[CurrentMapLine];
-      s_[ItemScanPos] = 81;
+      s_[ItemScanPos] = kFirstItemColumn;
       while (s_[ItemScanPos] != 0) {
         s_[RoutineResult] = 0;
         s_[TemplateBase] = 0;
-        s_[ParseMode] = 0;
+        s_[ParseMode] = kParseDecode;
         ParseMapItem(s_, t_);
         if (s_[ItemFound] == 0) break;
         anyItem = metC0 = true;
         const int routine = s_[RoutineCode];
-        if (routine >= 1 && routine <= 999 && !CallRoutine(e_)) return false;
+        if (RoutineNumber::IsPhaseZero(routine) && !CallRoutine(e_)) return false;
         const int verdict = s_[RoutineResult];
-        if (verdict == 4 || verdict == 5) continue;
-        if (verdict == 6) break;
-        if (verdict == 7) {
+        if (verdict == kSkipStretch || verdict == kSkipStretchToo) continue;
+        if (verdict == kEndLine) break;
+        if (verdict == kEndPageText) {
           endPage = true;
           break;
         }
@@ -127,7 +135,7 @@ class PageText {
         drawn = true;
         const int firstRow = s_[ColorSet(FieldColorSets, 0, colorset::kFirstRow)];
         const int lastRow = s_[ColorSet(FieldColorSets, 0, colorset::kLastRow)];
-        if (firstRow == row && lastRow > row && carried.size() < 40) carried.push_back({fg, bg, column, length, firstRow, lastRow});
+        if (firstRow == row && lastRow > row && carried.size() < kMostCarried) carried.push_back({fg, bg, column, length, firstRow, lastRow});
       }
       if (!anyItem) {
         int column = s_[ColorSet(FieldColorSets, 0, colorset::kFirstColumn)];
@@ -154,7 +162,7 @@ class PageText {
 
   void Replace(int& color) const {
     const int from = s_[ColorToReplace];
-    if (from == 0 || s_[PopupMode] != 0) return;
+    if (from == 0 || s_[PopupMode] != popupmode::kNone) return;
     if (color == from)
       color = s_[ReplacementColor];
     else if (color == from + 8)
@@ -273,10 +281,12 @@ void FindListMarker(FormState& s, const FormText& t) {
   line.resize(std::min<std::size_t>(line.size(), TextScreen::kCols));
   const std::size_t arrow = line.find(kMarkerArrow);
   if (arrow == std::string::npos) return;
+  // The marker text starts with the "segue" text shown (its first character)
+  // or with the arrow (its eighth).
   if (arrow >= kMarkerSegue.size() && line.compare(arrow - kMarkerSegue.size(), kMarkerSegue.size(), kMarkerSegue) == 0)
-    s[ListMarkerPos] = I16(static_cast<int>(arrow - kMarkerSegue.size() + 1) * 10 + 1);
+    s[ListMarkerPos] = ListMarkerPlace{static_cast<int>(arrow - kMarkerSegue.size() + 1), 1}.Code();
   else
-    s[ListMarkerPos] = I16(static_cast<int>(arrow + 1) * 10 + 8);
+    s[ListMarkerPos] = ListMarkerPlace{static_cast<int>(arrow + 1), 8}.Code();
 }
 
 std::string_view ListMarkerText(const FormState& s) {
@@ -292,8 +302,9 @@ void ShowListMarker(FormEngine& e, bool pageDown) {
   const int row = s[LineCount];
   if (place <= 0 || row < 1 || row > kMapLines) return;
   if (pageDown) WaitSeconds(e.lib, 0.2f);
-  const int column = place / 10;
-  const std::size_t from = static_cast<std::size_t>(std::clamp(place % 10, 1, 9) - 1);
+  const ListMarkerPlace marker = ListMarkerPlace::Decode(place);
+  const int column = marker.column;
+  const std::size_t from = static_cast<std::size_t>(std::clamp(marker.firstCharacter, 1, 9) - 1);
   const std::string_view text = ListMarkerText(s).substr(from);
   if (column < 1 || column > TextScreen::kCols) return;
   TextScreen& screen = e.lib.platform.screen;
@@ -312,21 +323,21 @@ std::vector<HotSpotRecord> BuildHotSpots(const FormState& s, const FormText& t, 
   const int left = std::max<int>(s[WindowLeft], 1);
   const int bottom = s[WindowBottom] > 0 ? s[WindowBottom] : s[LineCount];
   const int lastColumn = s[WindowWidth] > 0 ? left + s[WindowWidth] - 1 : TextScreen::kCols;
-  window = {I16(top), I16(left), I16(bottom), I16(lastColumn)};
+  window = {ClampInt16(top), ClampInt16(left), ClampInt16(bottom), ClampInt16(lastColumn)};
   std::vector<HotSpotRecord> out;
-  const int fields = std::min<int>(s[FieldCount], 99);
+  const int fields = std::min<int>(s[FieldCount], kMaxField);
   for (int f = 1; f <= fields; ++f) {
-    const int word = s[FieldWord(f)];
-    if (word < 1000) continue;  // no such field, or not reachable
-    const int row = word / 1000, column = word % 1000 % 100;
+    const FieldWordCode word = FieldWordCode::Of(s, f);
+    if (!word.Reachable()) continue;  // no such field, or not reachable
+    const int row = word.line, column = word.column;
     for (int g = 1; g <= std::min<int>(s[GroupCount], grouptable::kGroups); ++g)
-      if (s[GroupTable(g, grouptable::kFirstField)] == f) out.push_back({I16(row), s[ListRows], 0, 0});
+      if (s[GroupTable(g, grouptable::kFirstField)] == f) out.push_back({ClampInt16(row), s[ListRows], 0, 0});
     for (auto it = out.rbegin(); it != out.rend(); ++it)
       if (it->row == row && it->code != 0) {
-        it->last = I16(std::max<int>(it->first, column - 1));
+        it->last = ClampInt16(std::max<int>(it->first, column - 1));
         break;
       }
-    out.push_back({I16(row), I16(column), I16(lastColumn - 1), I16(10000 + f)});
+    out.push_back({ClampInt16(row), ClampInt16(column), ClampInt16(lastColumn - 1), FieldJumpCode{0, f}.Code()});
   }
   if (bottom >= 1 && bottom <= kMapLines) {
     const std::string line = ScreenText(t, bottom);
@@ -334,25 +345,26 @@ std::vector<HotSpotRecord> BuildHotSpots(const FormState& s, const FormText& t, 
       if (line[c] != 'F') continue;
       std::size_t d = c + 1;
       int nn = 0;
-      while (d < line.size() && d < c + 3 && std::isdigit(static_cast<unsigned char>(line[d]))) nn = nn * 10 + (line[d++] - '0');
-      if (nn != 0) out.push_back({I16(bottom), I16(static_cast<int>(c) + 1), I16(static_cast<int>(c) + 9), I16(nn)});
+      while (d < line.size() && d < c + 3 && text::IsDigit(line[d])) nn = nn * 10 + (line[d++] - '0');
+      if (nn != 0)
+        out.push_back({ClampInt16(bottom), ClampInt16(static_cast<int>(c) + 1), ClampInt16(static_cast<int>(c) + 9), ClampInt16(nn)});
     }
   }
   for (int row = std::max(bottom - 1, 1); row <= bottom && row <= kMapLines; ++row) {
-    const std::string line = Upper(ScreenText(t, row));
+    const std::string line = text::UpperCase(ScreenText(t, row));
     for (std::size_t c = line.find("INVIO"); c != std::string::npos; c = line.find("INVIO", c + 1))
-      out.push_back({I16(row), I16(static_cast<int>(c) + 1), I16(static_cast<int>(c) + 20), -1});
+      out.push_back({ClampInt16(row), ClampInt16(static_cast<int>(c) + 1), ClampInt16(static_cast<int>(c) + 20), keycode::kEnter});
     for (std::size_t c = line.find("ESC"); c != std::string::npos; c = line.find("ESC", c + 1))
-      out.push_back({I16(row), I16(static_cast<int>(c) + 1), I16(static_cast<int>(c) + 9), 11});
+      out.push_back({ClampInt16(row), ClampInt16(static_cast<int>(c) + 1), ClampInt16(static_cast<int>(c) + 9), keycode::kEsc});
   }
   if (bottom < TextScreen::kRows && bottom >= 1) {
     const std::string line = ScreenText(t, bottom);
     for (std::size_t c = line.find("<<"); c != std::string::npos; c = line.find("<<", c + 2))
-      out.push_back({I16(bottom), I16(static_cast<int>(c) + 1), I16(static_cast<int>(c) + 5), 15});
+      out.push_back({ClampInt16(bottom), ClampInt16(static_cast<int>(c) + 1), ClampInt16(static_cast<int>(c) + 5), keycode::kPgUp});
     for (std::size_t c = line.find(">>"); c != std::string::npos; c = line.find(">>", c + 2))
-      out.push_back({I16(bottom), I16(static_cast<int>(c)), I16(static_cast<int>(c) + 2), 23});
+      out.push_back({ClampInt16(bottom), ClampInt16(static_cast<int>(c)), ClampInt16(static_cast<int>(c) + 2), keycode::kPgDn});
   }
-  if (s[MapKind] == 9 && !out.empty()) out[0].row = I16(-out[0].row);
+  if (s[MapKind] == mapkind::kWindow && !out.empty()) out[0].row = ClampInt16(-out[0].row);
   return out;
 }
 
@@ -363,8 +375,8 @@ void HandOverHotSpots(FormEngine& e) {
   e.text[HotSpotText] = packed;
   e.lib.editor.KeyText = std::move(packed);
   const std::int16_t kept = e.lib.shared.KeyCode;
-  const bool popupOfForm2 = e.state[PopupMode] == 2 && e.state[FormNumber] == 2;
-  e.lib.shared.KeyCode = popupOfForm2 ? std::int16_t{-9998} : I16(-e.state[MapNumber]);
+  const bool sharedMap = e.state[PopupMode] == popupmode::kInside && e.state[FormNumber] == kSharedHotSpotsForm;
+  e.lib.shared.KeyCode = ClampInt16(-(sharedMap ? kSharedHotSpotsMap : e.state[MapNumber]));
   GetKey(e.lib);
   e.lib.shared.KeyCode = kept;
 }
