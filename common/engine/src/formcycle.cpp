@@ -142,8 +142,8 @@ void RunFormMap(FormEngine& engine, std::int16_t& fileNo, std::int16_t& startMap
     engine.text.Clear();
     engine.map = MapFileState{};
     s[FileRecordLength(fileNo)] = -1;
-    s[ColorSet(FileColorSets, 0)] = kStartForeground;
-    s[ColorSet(FileColorSets, 1)] = kStartForeground;
+    s[ColorSet(FileColorSets, colorset::kPageText)] = kStartForeground;
+    s[ColorSet(FileColorSets, colorset::kDataFields)] = kStartForeground;
     ReadMapHeader(engine, fileNo);
     if (engine.ended) return;
     c.initialised = true;

@@ -67,10 +67,10 @@ Step Cycle::FindField() {
   s_[InputRow] = ClampInt16(row);
   s_[InputCol] = s_[ItemCol];
   t_[CurrentMapLine] = t_[MapLines(std::clamp(row, 1, kMapLines))];
-  const bool inC1 = s_[ColorSet(FieldColorSets, 1, colorset::kLastField)] == 0 ||
-                    (field >= s_[ColorSet(FieldColorSets, 1, colorset::kFirstField)] &&
-                     field <= s_[ColorSet(FieldColorSets, 1, colorset::kLastField)]);
-  const int set = inC1 ? 1 : 0;
+  const bool inC1 = s_[ColorSet(FieldColorSets, colorset::kDataFields, colorset::kLastField)] == 0 ||
+                    (field >= s_[ColorSet(FieldColorSets, colorset::kDataFields, colorset::kFirstField)] &&
+                     field <= s_[ColorSet(FieldColorSets, colorset::kDataFields, colorset::kLastField)]);
+  const int set = inC1 ? colorset::kDataFields : colorset::kPageText;
   s_[CurrentFieldForeground] = s_[ColorSet(FieldColorSets, set, colorset::kForeground)];
   s_[CurrentFieldBackground] = s_[ColorSet(FieldColorSets, set, colorset::kBackground)];
   return Step::kPaintPromptZone;

@@ -72,7 +72,7 @@ void Cycle::RestoreListArea() {
     if (column >= 1 && length >= column) {
       const std::string blank = Columns(t_[ScreenLines(row)], column, lastColumn - column + 1);
       PutAt(t_[MapLines(row)], column, blank);
-      screen.SetColor(s_[ColorSet(GroupColorSets, 0, colorset::kForeground)], s_[ColorSet(GroupColorSets, 0, colorset::kBackground)]);
+      screen.SetColor(s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kForeground)], s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kBackground)]);
       screen.PrintAt(row, column, blank);
       continue;
     }
@@ -196,7 +196,7 @@ void Cycle::ClearPastEnd(int row) {
   const std::string blanks(static_cast<std::size_t>(std::max(InputLengthOfItem(), 1)), ' ');
   PutAt(t_[MapLines(row)], column, blanks);
   TextScreen& screen = lib_.platform.screen;
-  screen.SetColor(s_[ColorSet(GroupColorSets, 0, colorset::kForeground)], s_[ColorSet(GroupColorSets, 0, colorset::kBackground)]);
+  screen.SetColor(s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kForeground)], s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kBackground)]);
   screen.PrintAt(row, column, blanks);
 }
 
@@ -285,10 +285,10 @@ int Cycle::DrawField(int line, int field, bool first) {
   if (s_[CurrentGroup] != 0 && s_[ListOffset] == 0) GrowListArea(row, column, InputLengthOfItem());
   if (verdict >= drawn::kFromRecord && verdict <= drawn::kShown) {
     PutAt(t_[MapLines(row)], column, t_[EntryDisplay]);
-    const bool outsideC1 = s_[ColorSet(FieldColorSets, 1, colorset::kLastField)] != 0 &&
-                           (field < s_[ColorSet(FieldColorSets, 1, colorset::kFirstField)] ||
-                            field > s_[ColorSet(FieldColorSets, 1, colorset::kLastField)]);
-    const int set = outsideC1 ? 0 : 1;
+    const bool outsideC1 = s_[ColorSet(FieldColorSets, colorset::kDataFields, colorset::kLastField)] != 0 &&
+                           (field < s_[ColorSet(FieldColorSets, colorset::kDataFields, colorset::kFirstField)] ||
+                            field > s_[ColorSet(FieldColorSets, colorset::kDataFields, colorset::kLastField)]);
+    const int set = outsideC1 ? colorset::kPageText : colorset::kDataFields;
     TextScreen& screen = lib_.platform.screen;
     screen.SetColor(s_[ColorSet(FieldColorSets, set, colorset::kForeground)], s_[ColorSet(FieldColorSets, set, colorset::kBackground)]);
     screen.PrintAt(row, column, t_[EntryDisplay]);

@@ -155,25 +155,25 @@ void Cycle::RepaintLeft() {
     if (cell.attr != MakeAttribute(fg, bg)) {
       const int length = std::max(InputLengthOfItem(), 1);
       const bool inPrompt = PromptInForce() && PromptRange(s_[PreviousField]);
-      screen.SetColor(inPrompt ? s_[ColorSet(FieldColorSets, 2, colorset::kForeground)] : fg,
-                      inPrompt ? s_[ColorSet(FieldColorSets, 2, colorset::kBackground)] : bg);
+      screen.SetColor(inPrompt ? s_[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kForeground)] : fg,
+                      inPrompt ? s_[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kBackground)] : bg);
       screen.PrintAt(row, column, Columns(t_[MapLines(row)], column, length));
     }
   }
   const int next = s_[CurrentField];
   const int nextRow = IsFieldNumber(next) ? FieldWordCode::Of(s_, next).line + s_[ListOffset] * s_[RowSpacing] : 0;
   if (PromptInForce() && nextRow != row) {
-    int zoneColumn = s_[ColorSet(FieldColorSets, 2, colorset::kFirstColumn)];
-    int zoneLength = s_[ColorSet(FieldColorSets, 2, colorset::kLength)];
+    int zoneColumn = s_[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kFirstColumn)];
+    int zoneLength = s_[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kLength)];
     if (zoneColumn == 0) {
       zoneColumn = column;
       zoneLength = std::max(InputLengthOfItem(), 1);
     }
     const std::string text = Columns(t_[MapLines(row)], zoneColumn, zoneLength);
     // Page colours: the page text, then the fields over it.
-    screen.SetColor(s_[ColorSet(FieldColorSets, 0, colorset::kForeground)], s_[ColorSet(FieldColorSets, 0, colorset::kBackground)]);
+    screen.SetColor(s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kForeground)], s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kBackground)]);
     screen.PrintAt(row, zoneColumn, text);
-    if (s_[ColorSet(FieldColorSets, 1, colorset::kForeground)] != 0 || s_[ColorSet(FieldColorSets, 1, colorset::kBackground)] != 0) {
+    if (s_[ColorSet(FieldColorSets, colorset::kDataFields, colorset::kForeground)] != 0 || s_[ColorSet(FieldColorSets, colorset::kDataFields, colorset::kBackground)] != 0) {
       if (fg != -1) {
         screen.SetColor(fg, bg);
         screen.PrintAt(row, column, Columns(t_[MapLines(row)], column, std::max(InputLengthOfItem(), 1)));
@@ -183,12 +183,12 @@ void Cycle::RepaintLeft() {
 }
 
 bool Cycle::PromptInForce() const {
-  return s_[ColorSet(FieldColorSets, 2, colorset::kForeground)] != 0 || s_[ColorSet(FieldColorSets, 2, colorset::kBackground)] != 0;
+  return s_[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kForeground)] != 0 || s_[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kBackground)] != 0;
 }
 
 bool Cycle::PromptRange(int field) const {
-  const int last = s_[ColorSet(FieldColorSets, 2, colorset::kLastField)];
-  return last == 0 || (field >= s_[ColorSet(FieldColorSets, 2, colorset::kFirstField)] && field <= last);
+  const int last = s_[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kLastField)];
+  return last == 0 || (field >= s_[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kFirstField)] && field <= last);
 }
 
 }  // namespace kevul::formcycle

@@ -58,9 +58,9 @@ class PageText {
       s_[WindowLeft] = 1;
       s_[WindowWidth] = TextScreen::kCols;
     }
-    if (s_[ColorSet(GroupColorSets, 0, colorset::kFirstColumn)] == 0) {
-      s_[ColorSet(GroupColorSets, 0, colorset::kFirstColumn)] = s_[WindowLeft];
-      s_[ColorSet(GroupColorSets, 0, colorset::kLength)] = s_[WindowWidth];
+    if (s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kFirstColumn)] == 0) {
+      s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kFirstColumn)] = s_[WindowLeft];
+      s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kLength)] = s_[WindowWidth];
     }
     const bool redraw = s_[PageDrawn] == -1;
     s_[PageDrawn] = 0;
@@ -97,7 +97,7 @@ class PageText {
       }
       t_[CurrentMapLine] = line;
       if (metC0)
-        for (int v = 0; v < colorset::kSize; ++v) s_[ColorSet(FieldColorSets, 0, v)] = s_[ColorSet(GroupColorSets, 0, v)];
+        for (int v = 0; v < colorset::kSize; ++v) s_[ColorSet(FieldColorSets, colorset::kPageText, v)] = s_[ColorSet(GroupColorSets, colorset::kPageText, v)];
       bool anyItem = false, drawn = false, endPage = false;
       t_[ParseKey] = "C0";
       t_[ParseText] = t_[CurrentMapLine];
@@ -118,10 +118,10 @@ class PageText {
           endPage = true;
           break;
         }
-        int fg = s_[ColorSet(FieldColorSets, 0, colorset::kForeground)];
-        int bg = s_[ColorSet(FieldColorSets, 0, colorset::kBackground)];
-        int column = s_[ColorSet(FieldColorSets, 0, colorset::kFirstColumn)];
-        int length = s_[ColorSet(FieldColorSets, 0, colorset::kLength)];
+        int fg = s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kForeground)];
+        int bg = s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kBackground)];
+        int column = s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kFirstColumn)];
+        int length = s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kLength)];
         if (column == 0) {
           column = GroupColumn();
           length = GroupLength();
@@ -129,23 +129,23 @@ class PageText {
         Replace(fg);
         Replace(bg);
         if (!drawn && (column != GroupColumn() || length != GroupLength()))
-          Stretch(row, GroupColumn(), GroupLength(), s_[ColorSet(GroupColorSets, 0, colorset::kForeground)],
-                  s_[ColorSet(GroupColorSets, 0, colorset::kBackground)]);
+          Stretch(row, GroupColumn(), GroupLength(), s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kForeground)],
+                  s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kBackground)]);
         Stretch(row, column, length, fg, bg);
         drawn = true;
-        const int firstRow = s_[ColorSet(FieldColorSets, 0, colorset::kFirstRow)];
-        const int lastRow = s_[ColorSet(FieldColorSets, 0, colorset::kLastRow)];
+        const int firstRow = s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kFirstRow)];
+        const int lastRow = s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kLastRow)];
         if (firstRow == row && lastRow > row && carried.size() < kMostCarried) carried.push_back({fg, bg, column, length, firstRow, lastRow});
       }
       if (!anyItem) {
-        int column = s_[ColorSet(FieldColorSets, 0, colorset::kFirstColumn)];
-        int length = s_[ColorSet(FieldColorSets, 0, colorset::kLength)];
+        int column = s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kFirstColumn)];
+        int length = s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kLength)];
         if (column == 0) {
           column = GroupColumn();
           length = GroupLength();
         }
-        Stretch(row, column, length, s_[ColorSet(FieldColorSets, 0, colorset::kForeground)],
-                s_[ColorSet(FieldColorSets, 0, colorset::kBackground)]);
+        Stretch(row, column, length, s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kForeground)],
+                s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kBackground)]);
       }
       // Stretches of earlier lines that reach down to this one.
       for (const Carried& c : carried)
@@ -157,8 +157,8 @@ class PageText {
   }
 
  private:
-  int GroupColumn() const { return s_[ColorSet(GroupColorSets, 0, colorset::kFirstColumn)]; }
-  int GroupLength() const { return s_[ColorSet(GroupColorSets, 0, colorset::kLength)]; }
+  int GroupColumn() const { return s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kFirstColumn)]; }
+  int GroupLength() const { return s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kLength)]; }
 
   void Replace(int& color) const {
     const int from = s_[ColorToReplace];
@@ -176,8 +176,8 @@ class PageText {
     const int last = std::min(column + length - 1, right_);
     if (length < 1 || first > right_ || last < first) return;
     if (s_[ClearScreenFlag] != 0) {
-      screen_.SetColor(s_[ColorSet(GroupColorSets, 0, colorset::kForeground)],
-                       s_[ColorSet(GroupColorSets, 0, colorset::kBackground)]);
+      screen_.SetColor(s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kForeground)],
+                       s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kBackground)]);
       screen_.Clear();
       s_[ClearScreenFlag] = 0;
     }
@@ -242,35 +242,33 @@ int FieldInputLength(const FormState& s) { return s[ItemInputLength] != 0 ? s[It
 }  // namespace
 
 void PaintPromptZone(FormEngine& e) {
-  constexpr int kPrompt = 2;
   const FormState& s = e.state;
-  if (!InForce(s, kPrompt) || !InFieldRange(s, kPrompt, s[CurrentField]) || s[InputRow] == s[PreviousRow]) return;
-  int first = s[ColorSet(FieldColorSets, kPrompt, colorset::kFirstRow)];
-  int last = s[ColorSet(FieldColorSets, kPrompt, colorset::kLastRow)];
+  if (!InForce(s, colorset::kPromptZone) || !InFieldRange(s, colorset::kPromptZone, s[CurrentField]) || s[InputRow] == s[PreviousRow]) return;
+  int first = s[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kFirstRow)];
+  int last = s[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kLastRow)];
   if (first == 0) first = last = s[InputRow];
   if (last < first) last = first;
-  int column = s[ColorSet(FieldColorSets, kPrompt, colorset::kFirstColumn)];
-  int length = s[ColorSet(FieldColorSets, kPrompt, colorset::kLength)];
+  int column = s[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kFirstColumn)];
+  int length = s[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kLength)];
   if (column == 0) {
     column = s[InputCol];
     length = FieldInputLength(s);
   }
-  for (int row = first; row <= last; ++row) PrintFromMapLine(e, row, column, length, kPrompt);
+  for (int row = first; row <= last; ++row) PrintFromMapLine(e, row, column, length, colorset::kPromptZone);
 }
 
 void PaintInputField(FormEngine& e) {
-  constexpr int kInput = 3;
   const FormState& s = e.state;
-  if (!InForce(s, kInput) || !InFieldRange(s, kInput, s[CurrentField])) return;
-  int column = s[ColorSet(FieldColorSets, kInput, colorset::kFirstColumn)];
-  int length = s[ColorSet(FieldColorSets, kInput, colorset::kLength)];
+  if (!InForce(s, colorset::kInputField) || !InFieldRange(s, colorset::kInputField, s[CurrentField])) return;
+  int column = s[ColorSet(FieldColorSets, colorset::kInputField, colorset::kFirstColumn)];
+  int length = s[ColorSet(FieldColorSets, colorset::kInputField, colorset::kLength)];
   if (column == 0) {
     column = s[InputCol];
     length = FieldInputLength(s);
   } else if (length == 0) {
     length = s[ItemLength];
   }
-  PrintFromMapLine(e, s[InputRow], column, length, kInput);
+  PrintFromMapLine(e, s[InputRow], column, length, colorset::kInputField);
 }
 
 void FindListMarker(FormState& s, const FormText& t) {
@@ -308,7 +306,7 @@ void ShowListMarker(FormEngine& e, bool pageDown) {
   const std::string_view text = ListMarkerText(s).substr(from);
   if (column < 1 || column > TextScreen::kCols) return;
   TextScreen& screen = e.lib.platform.screen;
-  screen.SetColor(s[ColorSet(MapColorSets, 0, colorset::kForeground)], s[ColorSet(MapColorSets, 0, colorset::kBackground)]);
+  screen.SetColor(s[ColorSet(MapColorSets, colorset::kPageText, colorset::kForeground)], s[ColorSet(MapColorSets, colorset::kPageText, colorset::kBackground)]);
   screen.PrintAt(row, column, text);
   std::string& kept = e.text[ScreenLines(row)];
   kept.resize(std::max<std::size_t>(kept.size(), TextScreen::kCols), ' ');

@@ -144,7 +144,8 @@ namespace colorset {
 inline constexpr int kForeground = 0, kBackground = 1, kFirstColumn = 2, kLength = 3;
 inline constexpr int kFirstField = 4, kLastField = 5, kFirstRow = 6, kLastRow = 7;
 inline constexpr int kSize = 8;
-inline constexpr int kSets = 4;  // C0 page text, C1 data fields, C2 prompt zone, C3 field under input
+inline constexpr int kSets = 4;
+inline constexpr int kPageText = 0, kDataFields = 1, kPromptZone = 2, kInputField = 3;  // C0 to C3
 }  // namespace colorset
 inline constexpr int kRoutinePhases = 10;
 
