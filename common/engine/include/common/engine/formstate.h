@@ -41,7 +41,6 @@ struct PlaceRange {
   Place first;
   Place last;
   constexpr int Count() const { return last.index - first.index + 1; }
-  constexpr bool Holds(Place p) const { return p.index >= first.index && p.index <= last.index; }
   // The n-th place of the range, from 0.
   constexpr Place operator[](int n) const { return first + n; }
 };
