@@ -4,6 +4,8 @@
 #include <string>
 
 #include "common/base/blocks.h"
+#include "common/base/status.h"
+#include "common/engine/packedcodes.h"
 #include "common/files/fileopen.h"
 #include "common/frame/library.h"
 #include "common/screen/message.h"
@@ -26,14 +28,9 @@ constexpr int kFirstPageLetter = 65;
 
 std::int16_t Int16(std::int32_t v) { return static_cast<std::int16_t>(v); }
 
-std::int32_t RecordOf(const FormState& state) {
-  return static_cast<std::int32_t>(state[RecordHigh]) * 1000 + state[RecordLow];
-}
+std::int32_t RecordOf(const FormState& state) { return RecordNumberCode::Of(state).Code(); }
 
-void SetRecordOf(FormState& state, std::int32_t record) {
-  state[RecordHigh] = Int16(record / 1000);
-  state[RecordLow] = Int16(record % 1000);
-}
+void SetRecordOf(FormState& state, std::int32_t record) { RecordNumberCode::Decode(record).Into(state); }
 
 // Reads a record of a random file and takes its text. False when the file
 // cannot give the whole record; StatusCode tells why.
@@ -203,13 +200,12 @@ void R2001(Library& lib, FormState& state, FormText& text, const FormStatusHook&
     state[StoredField] = state[CurrentField];
   }
   const int field = state[StoredField];
-  if (state[StoredFieldMap] == state[MapNumber] && field >= 1 && field <= 99) {
-    // The hundreds digit of the field word: the field holds a value or not.
-    std::int16_t& word = state[FieldWord(field)];
-    const int magnitude = std::abs(static_cast<int>(word));
-    const bool holds = state[LastEditError] != 2 && magnitude % 100 != 0;
-    const int updated = magnitude - (magnitude / 100 % 10) * 100 + (holds ? 100 : 0);
-    word = Int16(word < 0 ? -updated : updated);
+  if (state[StoredFieldMap] == state[MapNumber] && IsFieldNumber(field)) {
+    // The field word tells whether the field holds a value: not once it was
+    // emptied, nor when the word has no column.
+    FieldWordCode word = FieldWordCode::Of(state, field);
+    word.heldValue = state[LastEditError] != status::kEmpty && word.column != 0;
+    state[FieldWord(field)] = word.Code();
   }
   if (!stored) return;
   if (bookkeeping) bookkeeping(state, text);

@@ -6,6 +6,7 @@
 
 #include "common/base/blocks.h"
 #include "common/base/colors.h"
+#include "common/engine/packedcodes.h"
 #include "common/frame/library.h"
 #include "common/text/numtext.h"
 #include "common/text/picture.h"
@@ -129,7 +130,7 @@ bool LocateField(FieldServices& services, FormState& state, FormText& text, bool
     read = shared.FieldRef < 0;
     return true;
   }
-  const int form = state[MapNumber] / 100;
+  const int form = MapNumberCode::Decode(state[MapNumber]).form;
   if (form != services.tableForm) {
     services.table = {};
     const std::int16_t map = state[MapNumber];
@@ -170,7 +171,7 @@ void FindFieldDescriptor(FormState& state, FormText& text) {
   const int selector = state[FieldSelector];
   const bool routine = selector >= kFirstRoutineSelector;
   int line = std::abs(static_cast<int>(state[DescLine]));
-  if (selector >= 1 && !routine && state[DescLine] >= 0) line = std::abs(static_cast<int>(state[FieldWord(selector)])) / 1000;
+  if (selector >= 1 && !routine && state[DescLine] >= 0) line = FieldWordCode::Of(state, selector).line;
   ClearDescriptor(state);
   if (selector < 1 || line < 1 || line > kMapLines) return;
   const std::string& mapLine = text[MapLines(line)];
@@ -224,8 +225,13 @@ void PutFieldValue(FieldServices& services, FormState& state, FormText& text) {
       }
       text[FieldValueText] = value;
     } else {
-      if (map / 100 == kSharedPagesForm && state[DescMap] >= 1 && state[DescMap] <= kSharedPagesLastMap)
-        state[DescMap] = Int16(state[DescMap] + 100);
+      if (MapNumberCode::Decode(map).form == kSharedPagesForm && state[DescMap] >= 1 &&
+          state[DescMap] <= kSharedPagesLastMap) {
+        // The same page of the next form.
+        MapNumberCode shown = MapNumberCode::Decode(state[DescMap]);
+        ++shown.form;
+        state[DescMap] = shown.Code();
+      }
       std::string& value = text[FieldValueText];
       const int length = state[DescLength];
       if (length > 0 && static_cast<int>(value.size()) != length) {

@@ -25,7 +25,7 @@ using Descriptor = std::array<std::int16_t, 10>;  // places 461 to 470
 
 Descriptor DescriptorOf(const FormState& state) {
   Descriptor d{};
-  for (int i = 0; i < 10; ++i) d[static_cast<std::size_t>(i)] = state[FieldDescriptor + i];
+  for (int i = 0; i < 10; ++i) d[static_cast<std::size_t>(i)] = state[FieldDescriptor[i]];
   return d;
 }
 

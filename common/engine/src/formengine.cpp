@@ -18,10 +18,12 @@ void ParseMapItem(FormEngine& engine) {
 }
 
 void StopWithMessage(FormEngine& engine, int fromRow, int toRow, std::string text) {
+  constexpr int kRowsForeground = 14, kRowsBackground = 0;  // yellow on black
+  constexpr std::int16_t kMessageForeground = 31;           // bright white, blinking
   TextScreen& screen = engine.lib.platform.screen;
-  screen.SetColor(14, 0);
+  screen.SetColor(kRowsForeground, kRowsBackground);
   for (int row = fromRow; row <= toRow; ++row) screen.PrintAt(row, 1, std::string(TextScreen::kCols, ' '));
-  engine.lib.editor.MessageForeground = 31;
+  engine.lib.editor.MessageForeground = kMessageForeground;
   engine.lib.shared.MessageText = std::move(text);
   ShowMessage(engine.lib);
   engine.ended = true;

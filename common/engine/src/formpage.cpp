@@ -2,11 +2,13 @@
 #include "common/engine/formpage.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
+#include "common/base/int16.h"
+#include "common/base/textutil.h"
 #include "common/engine/formengine.h"
 #include "common/engine/mapitem.h"
+#include "common/engine/packedcodes.h"
 #include "common/frame/library.h"
 #include "common/screen/regions.h"
 #include "platform/cp437.h"
@@ -23,19 +25,24 @@ constexpr std::string_view kLastPage = "──<<<<<──"_cp;
 constexpr std::string_view kFirstPage = "──segue>>"_cp;
 constexpr std::string_view kMiddlePage = "<<segue>>";
 
+// What a routine chained to a C0 item answers in RoutineResult (1 to 3 draw
+// the stretch).
+constexpr int kSkipStretch = 4, kSkipStretchToo = 5, kEndLine = 6, kEndPageText = 7;
+// C0 items that reach down over the following lines, at most.
+constexpr std::size_t kMostCarried = 40;
+// A window gets a shadow only when it ends above this row.
+constexpr int kShadowRowLimit = 24;
+
+// The pop-up maps of form 2 hand over their hot spots as one map.
+constexpr int kSharedHotSpotsForm = 2;
+constexpr std::int16_t kSharedHotSpotsMap = 9998;
+
 // The 80 screen columns of a map line.
 std::string ScreenText(const FormText& t, int row) {
   std::string s = row >= 1 && row <= kMapLines ? t[ScreenLines(row)] : std::string();
   s.resize(TextScreen::kCols, ' ');
   return s;
 }
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
 
 // Colour stretches of one page: the window and the group's C0 stretch.
 class PageText {
@@ -51,9 +58,9 @@ class PageText {
       s_[WindowLeft] = 1;
       s_[WindowWidth] = TextScreen::kCols;
     }
-    if (s_[ColorSet(GroupColorSets, 0, colorset::kFirstColumn)] == 0) {
-      s_[ColorSet(GroupColorSets, 0, colorset::kFirstColumn)] = s_[WindowLeft];
-      s_[ColorSet(GroupColorSets, 0, colorset::kLength)] = s_[WindowWidth];
+    if (s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kFirstColumn)] == 0) {
+      s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kFirstColumn)] = s_[WindowLeft];
+      s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kLength)] = s_[WindowWidth];
     }
     const bool redraw = s_[PageDrawn] == -1;
     s_[PageDrawn] = 0;
@@ -62,16 +69,17 @@ class PageText {
     left_ = std::max<int>(s_[WindowLeft], 1);
     right_ = std::min(left_ + s_[WindowWidth] - 1, TextScreen::kCols);
     const int kind = s_[MapKind];
-    const bool window = kind == 4 || kind == 9;
+    const bool window = kind == mapkind::kOneFieldWindow || kind == mapkind::kWindow;
     const std::string& topLine = t_[MapLines(top_)];
-    const bool framedTop = kind == 4 && static_cast<std::size_t>(left_) <= topLine.size() &&
+    const bool framedTop = kind == mapkind::kOneFieldWindow && static_cast<std::size_t>(left_) <= topLine.size() &&
                            topLine[static_cast<std::size_t>(left_ - 1)] == "│"_cp[0];
-    const bool shadow = window && s_[WindowBottom] < 24 && s_[WindowLeft] + s_[WindowWidth] < 81 && !framedTop;
-    if (window && s_[PopupWindow] != s_[MapNumber]) {
-      s_[PopupWindow] = s_[MapNumber];
-      s_[PopupWindow + 1] = -1;
-      std::int16_t t = I16(top_), l = I16(left_), b = I16(bottom_ + (shadow ? 1 : 0)),
-                   r = I16(right_ + (shadow ? 1 : 0));
+    const bool shadow = window && s_[WindowBottom] < kShadowRowLimit &&
+                        s_[WindowLeft] + s_[WindowWidth] <= TextScreen::kCols && !framedTop;
+    if (window && s_[PopupWindowMap] != s_[MapNumber]) {
+      s_[PopupWindowMap] = s_[MapNumber];
+      s_[PopupWindowSaved] = -1;
+      std::int16_t t = ClampInt16(top_), l = ClampInt16(left_), b = ClampInt16(bottom_ + (shadow ? 1 : 0)),
+                   r = ClampInt16(right_ + (shadow ? 1 : 0));
       SaveRestoreRegion(e_.lib, t, l, b, r);
     }
     struct Carried {
@@ -89,31 +97,31 @@ class PageText {
       }
       t_[CurrentMapLine] = line;
       if (metC0)
-        for (int v = 0; v < colorset::kSize; ++v) s_[ColorSet(FieldColorSets, 0, v)] = s_[ColorSet(GroupColorSets, 0, v)];
+        for (int v = 0; v < colorset::kSize; ++v) s_[ColorSet(FieldColorSets, colorset::kPageText, v)] = s_[ColorSet(GroupColorSets, colorset::kPageText, v)];
       bool anyItem = false, drawn = false, endPage = false;
       t_[ParseKey] = "C0";
       t_[ParseText] = t_[CurrentMapLine];
-      s_[ItemScanPos] = 81;
+      s_[ItemScanPos] = kFirstItemColumn;
       while (s_[ItemScanPos] != 0) {
         s_[RoutineResult] = 0;
         s_[TemplateBase] = 0;
-        s_[ParseMode] = 0;
+        s_[ParseMode] = kParseDecode;
         ParseMapItem(s_, t_);
         if (s_[ItemFound] == 0) break;
         anyItem = metC0 = true;
         const int routine = s_[RoutineCode];
-        if (routine >= 1 && routine <= 999 && !CallRoutine(e_)) return false;
+        if (RoutineNumber::IsPhaseZero(routine) && !CallRoutine(e_)) return false;
         const int verdict = s_[RoutineResult];
-        if (verdict == 4 || verdict == 5) continue;
-        if (verdict == 6) break;
-        if (verdict == 7) {
+        if (verdict == kSkipStretch || verdict == kSkipStretchToo) continue;
+        if (verdict == kEndLine) break;
+        if (verdict == kEndPageText) {
           endPage = true;
           break;
         }
-        int fg = s_[ColorSet(FieldColorSets, 0, colorset::kForeground)];
-        int bg = s_[ColorSet(FieldColorSets, 0, colorset::kBackground)];
-        int column = s_[ColorSet(FieldColorSets, 0, colorset::kFirstColumn)];
-        int length = s_[ColorSet(FieldColorSets, 0, colorset::kLength)];
+        int fg = s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kForeground)];
+        int bg = s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kBackground)];
+        int column = s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kFirstColumn)];
+        int length = s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kLength)];
         if (column == 0) {
           column = GroupColumn();
           length = GroupLength();
@@ -121,23 +129,23 @@ class PageText {
         Replace(fg);
         Replace(bg);
         if (!drawn && (column != GroupColumn() || length != GroupLength()))
-          Stretch(row, GroupColumn(), GroupLength(), s_[ColorSet(GroupColorSets, 0, colorset::kForeground)],
-                  s_[ColorSet(GroupColorSets, 0, colorset::kBackground)]);
+          Stretch(row, GroupColumn(), GroupLength(), s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kForeground)],
+                  s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kBackground)]);
         Stretch(row, column, length, fg, bg);
         drawn = true;
-        const int firstRow = s_[ColorSet(FieldColorSets, 0, colorset::kFirstRow)];
-        const int lastRow = s_[ColorSet(FieldColorSets, 0, colorset::kLastRow)];
-        if (firstRow == row && lastRow > row && carried.size() < 40) carried.push_back({fg, bg, column, length, firstRow, lastRow});
+        const int firstRow = s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kFirstRow)];
+        const int lastRow = s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kLastRow)];
+        if (firstRow == row && lastRow > row && carried.size() < kMostCarried) carried.push_back({fg, bg, column, length, firstRow, lastRow});
       }
       if (!anyItem) {
-        int column = s_[ColorSet(FieldColorSets, 0, colorset::kFirstColumn)];
-        int length = s_[ColorSet(FieldColorSets, 0, colorset::kLength)];
+        int column = s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kFirstColumn)];
+        int length = s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kLength)];
         if (column == 0) {
           column = GroupColumn();
           length = GroupLength();
         }
-        Stretch(row, column, length, s_[ColorSet(FieldColorSets, 0, colorset::kForeground)],
-                s_[ColorSet(FieldColorSets, 0, colorset::kBackground)]);
+        Stretch(row, column, length, s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kForeground)],
+                s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kBackground)]);
       }
       // Stretches of earlier lines that reach down to this one.
       for (const Carried& c : carried)
@@ -149,12 +157,12 @@ class PageText {
   }
 
  private:
-  int GroupColumn() const { return s_[ColorSet(GroupColorSets, 0, colorset::kFirstColumn)]; }
-  int GroupLength() const { return s_[ColorSet(GroupColorSets, 0, colorset::kLength)]; }
+  int GroupColumn() const { return s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kFirstColumn)]; }
+  int GroupLength() const { return s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kLength)]; }
 
   void Replace(int& color) const {
     const int from = s_[ColorToReplace];
-    if (from == 0 || s_[PopupMode] != 0) return;
+    if (from == 0 || s_[PopupMode] != popupmode::kNone) return;
     if (color == from)
       color = s_[ReplacementColor];
     else if (color == from + 8)
@@ -168,8 +176,8 @@ class PageText {
     const int last = std::min(column + length - 1, right_);
     if (length < 1 || first > right_ || last < first) return;
     if (s_[ClearScreenFlag] != 0) {
-      screen_.SetColor(s_[ColorSet(GroupColorSets, 0, colorset::kForeground)],
-                       s_[ColorSet(GroupColorSets, 0, colorset::kBackground)]);
+      screen_.SetColor(s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kForeground)],
+                       s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kBackground)]);
       screen_.Clear();
       s_[ClearScreenFlag] = 0;
     }
@@ -234,35 +242,33 @@ int FieldInputLength(const FormState& s) { return s[ItemInputLength] != 0 ? s[It
 }  // namespace
 
 void PaintPromptZone(FormEngine& e) {
-  constexpr int kPrompt = 2;
   const FormState& s = e.state;
-  if (!InForce(s, kPrompt) || !InFieldRange(s, kPrompt, s[CurrentField]) || s[InputRow] == s[PreviousRow]) return;
-  int first = s[ColorSet(FieldColorSets, kPrompt, colorset::kFirstRow)];
-  int last = s[ColorSet(FieldColorSets, kPrompt, colorset::kLastRow)];
+  if (!InForce(s, colorset::kPromptZone) || !InFieldRange(s, colorset::kPromptZone, s[CurrentField]) || s[InputRow] == s[PreviousRow]) return;
+  int first = s[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kFirstRow)];
+  int last = s[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kLastRow)];
   if (first == 0) first = last = s[InputRow];
   if (last < first) last = first;
-  int column = s[ColorSet(FieldColorSets, kPrompt, colorset::kFirstColumn)];
-  int length = s[ColorSet(FieldColorSets, kPrompt, colorset::kLength)];
+  int column = s[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kFirstColumn)];
+  int length = s[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kLength)];
   if (column == 0) {
     column = s[InputCol];
     length = FieldInputLength(s);
   }
-  for (int row = first; row <= last; ++row) PrintFromMapLine(e, row, column, length, kPrompt);
+  for (int row = first; row <= last; ++row) PrintFromMapLine(e, row, column, length, colorset::kPromptZone);
 }
 
 void PaintInputField(FormEngine& e) {
-  constexpr int kInput = 3;
   const FormState& s = e.state;
-  if (!InForce(s, kInput) || !InFieldRange(s, kInput, s[CurrentField])) return;
-  int column = s[ColorSet(FieldColorSets, kInput, colorset::kFirstColumn)];
-  int length = s[ColorSet(FieldColorSets, kInput, colorset::kLength)];
+  if (!InForce(s, colorset::kInputField) || !InFieldRange(s, colorset::kInputField, s[CurrentField])) return;
+  int column = s[ColorSet(FieldColorSets, colorset::kInputField, colorset::kFirstColumn)];
+  int length = s[ColorSet(FieldColorSets, colorset::kInputField, colorset::kLength)];
   if (column == 0) {
     column = s[InputCol];
     length = FieldInputLength(s);
   } else if (length == 0) {
     length = s[ItemLength];
   }
-  PrintFromMapLine(e, s[InputRow], column, length, kInput);
+  PrintFromMapLine(e, s[InputRow], column, length, colorset::kInputField);
 }
 
 void FindListMarker(FormState& s, const FormText& t) {
@@ -273,10 +279,12 @@ void FindListMarker(FormState& s, const FormText& t) {
   line.resize(std::min<std::size_t>(line.size(), TextScreen::kCols));
   const std::size_t arrow = line.find(kMarkerArrow);
   if (arrow == std::string::npos) return;
+  // The marker text starts with the "segue" text shown (its first character)
+  // or with the arrow (its eighth).
   if (arrow >= kMarkerSegue.size() && line.compare(arrow - kMarkerSegue.size(), kMarkerSegue.size(), kMarkerSegue) == 0)
-    s[ListMarkerPos] = I16(static_cast<int>(arrow - kMarkerSegue.size() + 1) * 10 + 1);
+    s[ListMarkerPos] = ListMarkerPlace{static_cast<int>(arrow - kMarkerSegue.size() + 1), 1}.Code();
   else
-    s[ListMarkerPos] = I16(static_cast<int>(arrow + 1) * 10 + 8);
+    s[ListMarkerPos] = ListMarkerPlace{static_cast<int>(arrow + 1), 8}.Code();
 }
 
 std::string_view ListMarkerText(const FormState& s) {
@@ -292,12 +300,13 @@ void ShowListMarker(FormEngine& e, bool pageDown) {
   const int row = s[LineCount];
   if (place <= 0 || row < 1 || row > kMapLines) return;
   if (pageDown) WaitSeconds(e.lib, 0.2f);
-  const int column = place / 10;
-  const std::size_t from = static_cast<std::size_t>(std::clamp(place % 10, 1, 9) - 1);
+  const ListMarkerPlace marker = ListMarkerPlace::Decode(place);
+  const int column = marker.column;
+  const std::size_t from = static_cast<std::size_t>(std::clamp(marker.firstCharacter, 1, 9) - 1);
   const std::string_view text = ListMarkerText(s).substr(from);
   if (column < 1 || column > TextScreen::kCols) return;
   TextScreen& screen = e.lib.platform.screen;
-  screen.SetColor(s[ColorSet(MapColorSets, 0, colorset::kForeground)], s[ColorSet(MapColorSets, 0, colorset::kBackground)]);
+  screen.SetColor(s[ColorSet(MapColorSets, colorset::kPageText, colorset::kForeground)], s[ColorSet(MapColorSets, colorset::kPageText, colorset::kBackground)]);
   screen.PrintAt(row, column, text);
   std::string& kept = e.text[ScreenLines(row)];
   kept.resize(std::max<std::size_t>(kept.size(), TextScreen::kCols), ' ');
@@ -312,21 +321,21 @@ std::vector<HotSpotRecord> BuildHotSpots(const FormState& s, const FormText& t, 
   const int left = std::max<int>(s[WindowLeft], 1);
   const int bottom = s[WindowBottom] > 0 ? s[WindowBottom] : s[LineCount];
   const int lastColumn = s[WindowWidth] > 0 ? left + s[WindowWidth] - 1 : TextScreen::kCols;
-  window = {I16(top), I16(left), I16(bottom), I16(lastColumn)};
+  window = {ClampInt16(top), ClampInt16(left), ClampInt16(bottom), ClampInt16(lastColumn)};
   std::vector<HotSpotRecord> out;
-  const int fields = std::min<int>(s[FieldCount], 99);
+  const int fields = std::min<int>(s[FieldCount], kMaxField);
   for (int f = 1; f <= fields; ++f) {
-    const int word = s[FieldWord(f)];
-    if (word < 1000) continue;  // no such field, or not reachable
-    const int row = word / 1000, column = word % 1000 % 100;
+    const FieldWordCode word = FieldWordCode::Of(s, f);
+    if (!word.Reachable()) continue;  // no such field, or not reachable
+    const int row = word.line, column = word.column;
     for (int g = 1; g <= std::min<int>(s[GroupCount], grouptable::kGroups); ++g)
-      if (s[GroupTable(g, grouptable::kFirstField)] == f) out.push_back({I16(row), s[ListRows], 0, 0});
+      if (s[GroupTable(g, grouptable::kFirstField)] == f) out.push_back({ClampInt16(row), s[ListRows], 0, 0});
     for (auto it = out.rbegin(); it != out.rend(); ++it)
       if (it->row == row && it->code != 0) {
-        it->last = I16(std::max<int>(it->first, column - 1));
+        it->last = ClampInt16(std::max<int>(it->first, column - 1));
         break;
       }
-    out.push_back({I16(row), I16(column), I16(lastColumn - 1), I16(10000 + f)});
+    out.push_back({ClampInt16(row), ClampInt16(column), ClampInt16(lastColumn - 1), FieldJumpCode{0, f}.Code()});
   }
   if (bottom >= 1 && bottom <= kMapLines) {
     const std::string line = ScreenText(t, bottom);
@@ -334,25 +343,26 @@ std::vector<HotSpotRecord> BuildHotSpots(const FormState& s, const FormText& t, 
       if (line[c] != 'F') continue;
       std::size_t d = c + 1;
       int nn = 0;
-      while (d < line.size() && d < c + 3 && std::isdigit(static_cast<unsigned char>(line[d]))) nn = nn * 10 + (line[d++] - '0');
-      if (nn != 0) out.push_back({I16(bottom), I16(static_cast<int>(c) + 1), I16(static_cast<int>(c) + 9), I16(nn)});
+      while (d < line.size() && d < c + 3 && text::IsDigit(line[d])) nn = nn * 10 + (line[d++] - '0');
+      if (nn != 0)
+        out.push_back({ClampInt16(bottom), ClampInt16(static_cast<int>(c) + 1), ClampInt16(static_cast<int>(c) + 9), ClampInt16(nn)});
     }
   }
   for (int row = std::max(bottom - 1, 1); row <= bottom && row <= kMapLines; ++row) {
-    const std::string line = Upper(ScreenText(t, row));
+    const std::string line = text::UpperCase(ScreenText(t, row));
     for (std::size_t c = line.find("INVIO"); c != std::string::npos; c = line.find("INVIO", c + 1))
-      out.push_back({I16(row), I16(static_cast<int>(c) + 1), I16(static_cast<int>(c) + 20), -1});
+      out.push_back({ClampInt16(row), ClampInt16(static_cast<int>(c) + 1), ClampInt16(static_cast<int>(c) + 20), keycode::kEnter});
     for (std::size_t c = line.find("ESC"); c != std::string::npos; c = line.find("ESC", c + 1))
-      out.push_back({I16(row), I16(static_cast<int>(c) + 1), I16(static_cast<int>(c) + 9), 11});
+      out.push_back({ClampInt16(row), ClampInt16(static_cast<int>(c) + 1), ClampInt16(static_cast<int>(c) + 9), keycode::kEsc});
   }
   if (bottom < TextScreen::kRows && bottom >= 1) {
     const std::string line = ScreenText(t, bottom);
     for (std::size_t c = line.find("<<"); c != std::string::npos; c = line.find("<<", c + 2))
-      out.push_back({I16(bottom), I16(static_cast<int>(c) + 1), I16(static_cast<int>(c) + 5), 15});
+      out.push_back({ClampInt16(bottom), ClampInt16(static_cast<int>(c) + 1), ClampInt16(static_cast<int>(c) + 5), keycode::kPgUp});
     for (std::size_t c = line.find(">>"); c != std::string::npos; c = line.find(">>", c + 2))
-      out.push_back({I16(bottom), I16(static_cast<int>(c)), I16(static_cast<int>(c) + 2), 23});
+      out.push_back({ClampInt16(bottom), ClampInt16(static_cast<int>(c)), ClampInt16(static_cast<int>(c) + 2), keycode::kPgDn});
   }
-  if (s[MapKind] == 9 && !out.empty()) out[0].row = I16(-out[0].row);
+  if (s[MapKind] == mapkind::kWindow && !out.empty()) out[0].row = ClampInt16(-out[0].row);
   return out;
 }
 
@@ -363,8 +373,8 @@ void HandOverHotSpots(FormEngine& e) {
   e.text[HotSpotText] = packed;
   e.lib.editor.KeyText = std::move(packed);
   const std::int16_t kept = e.lib.shared.KeyCode;
-  const bool popupOfForm2 = e.state[PopupMode] == 2 && e.state[FormNumber] == 2;
-  e.lib.shared.KeyCode = popupOfForm2 ? std::int16_t{-9998} : I16(-e.state[MapNumber]);
+  const bool sharedMap = e.state[PopupMode] == popupmode::kInside && e.state[FormNumber] == kSharedHotSpotsForm;
+  e.lib.shared.KeyCode = ClampInt16(-(sharedMap ? kSharedHotSpotsMap : e.state[MapNumber]));
   GetKey(e.lib);
   e.lib.shared.KeyCode = kept;
 }

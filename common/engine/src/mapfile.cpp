@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/base/int16.h"
+#include "common/base/textutil.h"
 #include "common/engine/formengine.h"
 #include "common/engine/mapitem.h"
+#include "common/engine/packedcodes.h"
 #include "common/engine/viewline.h"
 #include "common/frame/library.h"
 #include "common/screen/message.h"
@@ -25,14 +28,11 @@ constexpr std::size_t kMaxRawLines = 2 * kMaxMapLines;
 bool IsMLine(const std::string& line) { return line.size() > kItems && line[kItems] == 'M'; }
 bool InItem(char c) { return (c >= '0' && c <= '9') || c == '-'; }
 
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+std::string TrimRight(const std::string& s) { return std::string(text::TrimRight(s)); }
 
 // The reader on the map file at a byte position, with no current line.
 void StartReader(FormEngine& e, double position) {
-  std::int16_t file = static_cast<std::int16_t>(e.map.fileNo);
+  std::int16_t file = ClampInt16(e.map.fileNo);
   double at = -std::max(position, 1.0);
   std::string none;
   ReadViewLine(e.lib, file, at, none);
@@ -69,7 +69,7 @@ void DeclareFile(FormEngine& e, const std::string& line) {
     return;
   }
   if (name.empty()) {
-    s[FileRecordLength(d)] = static_cast<std::int16_t>(-length);
+    s[FileRecordLength(d)] = ClampInt16(-length);
     return;
   }
   FileTable& files = e.lib.platform.files;
@@ -88,7 +88,7 @@ void DeclareFile(FormEngine& e, const std::string& line) {
   }
   files.BindRecord(d, &e.text[FileBuffers(d)]);
   e.map.openedFiles |= bit;
-  s[FileRecordLength(d)] = static_cast<std::int16_t>(length);
+  s[FileRecordLength(d)] = ClampInt16(length);
 }
 
 // A C or R header line: every item of it, at the file level.
@@ -135,7 +135,7 @@ void RebuildIndex(FormEngine& e, int number) {
       double position = 0;
       while (NextLine(e, line, position) && k < kMaxIndexCount)
         if (IsMLine(line)) {
-          PutEntry(record, MapEntry(line, position));
+          PutEntry(record, MapIndexEntry::OfMLine(line, position).Code());
           if (files.Put(number, ++k) != DosError::None) break;
         }
     }
@@ -154,7 +154,7 @@ bool ExtendIndex(FormEngine& e) {
   const int count = s[IndexCount];
   if (count >= kMaxIndexCount) return false;
   double from = e.map.firstMapPosition;
-  if (count > 0) from = EntryLinePosition(e.map.index[static_cast<std::size_t>(count)]);
+  if (count > 0) from = MapIndexEntry::Decode(e.map.index[static_cast<std::size_t>(count)]).linePosition;
   if (from <= 0) return false;
   StartReader(e, from);
   std::string line;
@@ -167,16 +167,16 @@ bool ExtendIndex(FormEngine& e) {
       continue;
     }
     if (e.map.index.size() < static_cast<std::size_t>(count) + 2) e.map.index.resize(static_cast<std::size_t>(count) + 2);
-    e.map.index[static_cast<std::size_t>(count) + 1] = MapEntry(line, position);
-    s[IndexCount] = static_cast<std::int16_t>(count + 1);
+    e.map.index[static_cast<std::size_t>(count) + 1] = MapIndexEntry::OfMLine(line, position).Code();
+    s[IndexCount] = ClampInt16(count + 1);
     return true;
   }
   return false;
 }
 
 std::optional<FoundMap> At(const FormEngine& e, int i) {
-  const double entry = e.map.index[static_cast<std::size_t>(i)];
-  return FoundMap{i, EntryMapNumber(entry), EntryLinePosition(entry)};
+  const MapIndexEntry entry = MapIndexEntry::Decode(e.map.index[static_cast<std::size_t>(i)]);
+  return FoundMap{i, entry.mapNumber, entry.linePosition};
 }
 
 // Removes from a continuation line the items it gave to the line before:
@@ -223,21 +223,30 @@ int DigitsAt(const std::string& s, std::size_t at, std::size_t width) {
 
 }  // namespace
 
-int EntryMapNumber(double entry) { return static_cast<int>(std::floor(SaneEntry(entry) / 1e8)); }
-int EntryForm(double entry) { return static_cast<int>(std::floor(SaneEntry(entry) / 1e10)); }
-double EntryLinePosition(double entry) {
+MapIndexEntry MapIndexEntry::Decode(double entry) {
   entry = SaneEntry(entry);
-  return entry - std::floor(entry / kEntryPositionScale) * kEntryPositionScale;
+  const double key = std::floor(entry / kEntryPositionScale);
+  MapIndexEntry out;
+  out.mapNumber = static_cast<int>(std::floor(entry / (kEntryPositionScale * kKindFactor)));
+  out.kind = static_cast<int>(key) - out.mapNumber * kKindFactor;
+  out.linePosition = entry - key * kEntryPositionScale;
+  return out;
 }
 
-double MapEntry(const std::string& mLine, double position) {
-  double key = 0;
+double MapIndexEntry::Code() const {
+  return static_cast<double>(mapNumber * kKindFactor + kind) * kEntryPositionScale + linePosition;
+}
+
+MapIndexEntry MapIndexEntry::OfMLine(const std::string& mLine, double position) {
+  int key = 0;
   for (std::size_t i = kItems + 1; i <= kItems + 5; ++i) {
     const char c = i < mLine.size() ? mLine[i] : '0';
-    key = key * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
+    key = key * 10 + (text::IsDigit(c) ? c - '0' : 0);
   }
-  return key * kEntryPositionScale + position;
+  return {key / kKindFactor, key % kKindFactor, position};
 }
+
+int MapIndexEntry::Form() const { return MapNumberCode::Decode(mapNumber).form; }
 
 void CutComment(std::string& line) {
   const std::size_t at = line.find('\'', kItems);
@@ -329,7 +338,7 @@ void LoadMapIndex(FormEngine& e) {
     ++k;
     e.map.index[static_cast<std::size_t>(k)] = GetEntry(record);
   }
-  e.state[IndexCount] = static_cast<std::int16_t>(k);
+  e.state[IndexCount] = ClampInt16(k);
   files.Close(number);
 }
 
@@ -338,9 +347,9 @@ std::optional<FoundMap> FindMap(FormEngine& e) {
   // IndexCount is a place the routines can write: it never reaches past
   // the entries held.
   const int held = static_cast<int>(std::max<std::size_t>(e.map.index.size(), 1) - 1);
-  s[IndexCount] = static_cast<std::int16_t>(std::clamp(static_cast<int>(s[IndexCount]), 0, held));
+  s[IndexCount] = ClampInt16(std::clamp(static_cast<int>(s[IndexCount]), 0, held));
   if (s[IndexCount] == 0 && !ExtendIndex(e)) return std::nullopt;
-  const auto numberAt = [&](int i) { return EntryMapNumber(e.map.index[static_cast<std::size_t>(i)]); };
+  const auto numberAt = [&](int i) { return MapIndexEntry::Decode(e.map.index[static_cast<std::size_t>(i)]).mapNumber; };
   if (s[TargetMapPos] != s[MapPos]) {
     const int want = s[TargetMapPos];
     if (want < 1) return std::nullopt;
@@ -369,7 +378,8 @@ std::optional<FoundMap> FindMap(FormEngine& e) {
       }
     }
   }
-  if (last != 0 && (target % 100 == 0 || target % 100 == 99)) return At(e, last);
+  const int part = MapNumberCode::Decode(target).part;
+  if (last != 0 && (part == MapNumberCode::kFirstPart || part == MapNumberCode::kLastPart)) return At(e, last);
   return std::nullopt;
 }
 

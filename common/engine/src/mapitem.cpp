@@ -7,7 +7,10 @@
 #include <string>
 
 #include "common/base/colors.h"
+#include "common/base/int16.h"
+#include "common/engine/packedcodes.h"
 #include "common/text/numtext.h"
+#include "formcycle_steps.h"
 
 namespace kevul {
 
@@ -20,19 +23,20 @@ constexpr int kOptional = -1;
 
 struct ItemTemplate {
   char letter;
-  int firstSlot;
+  StatePlace firstSlot;
   int multiplier;  // the first digit picks the set or phase: slot += multiplier * digit
   std::array<int, 16> widths;
 };
 
+// C and R items fill the field level; TemplateBase moves them to another.
 constexpr std::array<ItemTemplate, 7> kTemplates{{
-    {'C', 98, 8, {2, 2, 2, 2, 2, 2, 2, 2}},
-    {'D', 171, 0, {2, 2, 2, 1, 1, 1, 1, 2, 3, 3, 2, kOptional, 2, 2, 1}},
-    {'E', 160, 0, {2, 1, 1, 1, 1}},
-    {'G', 150, 0, {2, 2, 2, 2, 1, 1, 2, 2, 4, 4}},
-    {'M', 140, 0, {2, 2, 1, 2, 2, 2, 2, 2, 2, 1}},
-    {'P', 160, 0, {1, 3, 3, 1}},
-    {'R', 130, 1, {3}},
+    {'C', FieldColorSets, colorset::kSize, {2, 2, 2, 2, 2, 2, 2, 2}},
+    {'D', ItemFieldNo, 0, {2, 2, 2, 1, 1, 1, 1, 2, 3, 3, 2, kOptional, 2, 2, 1}},
+    {'E', RepeatItem.first, 0, {2, 1, 1, 1, 1}},
+    {'G', GroupItem.first, 0, {2, 2, 2, 2, 1, 1, 2, 2, 4, 4}},
+    {'M', FormNumber, 0, {2, 2, 1, 2, 2, 2, 2, 2, 2, 1}},
+    {'P', RepeatItem.first, 0, {1, 3, 3, 1}},  // never decoded by the engine
+    {'R', FieldRoutines, 1, {3}},
 }};
 
 const ItemTemplate* TemplateOf(char letter) {
@@ -110,7 +114,7 @@ class Decoder {
   }
 
   void Chain(int p) {
-    s_[ItemFound] = static_cast<std::int16_t>(p);
+    s_[ItemFound] = ClampInt16(p);
     bool first = true;
     for (;;) {
       const char letter = At(p);
@@ -135,11 +139,11 @@ class Decoder {
         return;
       }
       if (s_[ParseMode] == kParseFindNext) {
-        s_[ItemScanPos] = static_cast<std::int16_t>(Search(next));
+        s_[ItemScanPos] = ClampInt16(Search(next));
         return;
       }
       if (separated) {
-        s_[ItemScanPos] = static_cast<std::int16_t>(next);
+        s_[ItemScanPos] = ClampInt16(next);
         return;
       }
       p = next;
@@ -164,7 +168,7 @@ class Decoder {
       decodedD_ = true;
     }
     if (letter == 'G') decodedG_ = true;
-    int slot = tp.firstSlot;
+    int slot = tp.firstSlot.index;
     if (letter == 'C' || letter == 'R') slot += s_[TemplateBase];
     if (!first && letter == 'C') s_[ItemChainedColors] = -1;
     if (!first && letter == 'R') s_[ItemChainedRoutines] = -1;
@@ -186,8 +190,9 @@ class Decoder {
       if (InItem(At(col))) {
         const int start = col;
         while (col - start < w && InItem(At(col))) ++col;
-        value = static_cast<std::int16_t>(
-            ReadDecimal(std::string_view(t_).substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(col - start))));
+        // At most four characters: the value always fits.
+        value = ClampInt16(static_cast<long long>(
+            ReadDecimal(std::string_view(t_).substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(col - start)))));
       }
       if (store) s_.At(slot) = value;
       ++slot;
@@ -195,12 +200,12 @@ class Decoder {
     if (letter == 'C' && store && s_[MonoFlag] != 0) {
       int fg = s_.At(firstSlot), bg = s_.At(firstSlot + 1);
       MonoColors(fg, bg);
-      s_.At(firstSlot) = static_cast<std::int16_t>(fg);
-      s_.At(firstSlot + 1) = static_cast<std::int16_t>(bg);
+      s_.At(firstSlot) = ClampInt16(fg);
+      s_.At(firstSlot + 1) = ClampInt16(bg);
     }
     if (letter == 'R') {
       std::int16_t& routine = s_.At(firstSlot);
-      routine = static_cast<std::int16_t>(selector * 1000 + routine);
+      routine = RoutineNumber{selector, routine}.Code();
       if (s_[RoutineCode] == 0) s_[RoutineCode] = routine;
     }
     return SkipDigits(col);
@@ -210,7 +215,7 @@ class Decoder {
     s_[TemplateBase] = 0;
     s_[ParseMode] = 0;
     if (decodedG_ && s_[ListRows] >= 2) {
-      if (s_[EntryCount] == 0) s_[EntryCount] = 32767;
+      if (s_[EntryCount] == 0) s_[EntryCount] = kUnboundedEntryCount;
       if (s_[FirstEntry] == 0) s_[FirstEntry] = 1;
     }
     if (decodedD_) {
@@ -233,12 +238,12 @@ class Decoder {
 // of its M line are registered.
 void SetUpMap(FormState& s, FormText& text) {
   s[GroupCount] = 0;
-  s[LastShownField] = 99;
-  s[ClearScreenFlag] = s[MapKind] >= 0 && s[MapKind] <= 3 ? -1 : 0;
+  s[LastShownField] = kMaxField;
+  s[ClearScreenFlag] = s[MapKind] >= 0 && s[MapKind] <= mapkind::kLastFullPage ? -1 : 0;
   s[ScrollingGroup] = 0;
   CopyPlaces(s, GroupColorSets, MapColorSets, kLevelPlaces);
   CopyPlaces(s, FieldColorSets, MapColorSets, kLevelPlaces);
-  for (int i = GroupTable(1).index; i < GroupTable(grouptable::kGroups + 1).index; ++i) s.At(i) = 0;
+  s.Clear(GroupTables);
 
   // What the M item's decoding leaves is kept through the group searches.
   constexpr StatePlace kKept[] = {RoutineCode, RecordFileNo, ItemChainedColors, ItemChainedRoutines,
@@ -251,7 +256,7 @@ void SetUpMap(FormState& s, FormText& text) {
     s[ParseMode] = kParseFindNext;
     Decoder(s, groupKey, text[ParseText]).Run();
     if (s[ItemFound] == 0) break;
-    s[GroupCount] = static_cast<std::int16_t>(g);
+    s[GroupCount] = ClampInt16(g);
     s[GroupTable(g, grouptable::kFirstField)] = s[GroupFirstField];
     s[GroupTable(g, grouptable::kLastField)] = s[GroupLastField];
     s[GroupTable(g, grouptable::kListOffset)] = 0;
@@ -260,12 +265,12 @@ void SetUpMap(FormState& s, FormText& text) {
   }
   for (std::size_t i = 0; i < std::size(kKept); ++i) s[kKept[i]] = kept[i];
   s[GroupSwitched] = 0;
-  for (int i = 0; i < 10; ++i) s[GroupFirstField + i] = 0;
+  s.Clear(GroupItem);
 }
 
 // Screen row and column of a field as its field word gives them.
-int FieldRow(const FormState& s, int f) { return std::abs(s[FieldWord(f)]) / 1000; }
-int FieldColumn(const FormState& s, int f) { return std::abs(s[FieldWord(f)]) % 1000 % 100; }
+int FieldRow(const FormState& s, int f) { return FieldWordCode::Of(s, f).line; }
+int FieldColumn(const FormState& s, int f) { return FieldWordCode::Of(s, f).column; }
 
 // Leaves the current row group: its place in the list is kept in its
 // table entry, and the fields that follow belong to no group.
@@ -275,16 +280,16 @@ void LeaveGroup(FormState& s) {
   if (entry.index >= GroupTable(1).index) {
     s[entry + grouptable::kListOffset] = s[ListOffset];
     s[entry + grouptable::kFirstEntry] = s[FirstEntry];
-    s[entry + grouptable::kLastListColumn] = s[ListArea + 3];
+    s[entry + grouptable::kLastListColumn] = s[ListAreaRight];
   }
   s[CurrentGroup] = 0;
   s[ListOffset] = 0;
   s[FirstShownField] = 1;
-  s[LastShownField] = 99;
+  s[LastShownField] = kMaxField;
   s[FieldHasColors] = -1;
   s[FieldHasRoutines] = -1;
-  s[GroupTableBase] = static_cast<std::int16_t>(GroupTable(0).index);
-  for (int i = 0; i < 10; ++i) s[GroupFirstField + i] = 0;
+  s[GroupTableBase] = ClampInt16(GroupTable(0).index);
+  s.Clear(GroupItem);
   CopyPlaces(s, GroupColorSets, MapColorSets, kLevelPlaces);
   s[GroupSwitched] = -1;
 }
@@ -297,7 +302,7 @@ void SwitchGroup(FormState& s, FormText& text, int nn, const RoutineRunner& runR
       nn <= s[current + grouptable::kLastField])
     return;
   if (s[GroupSwitched] == 0) LeaveGroup(s);
-  for (int i = 0; i < 4; ++i) s[ListArea + i] = 0;
+  s.Clear(ListArea);
   const int groups = std::min<int>(s[GroupCount], grouptable::kGroups);
   for (int g = 1; g <= groups; ++g) {
     const int first = s[GroupTable(g, grouptable::kFirstField)];
@@ -308,7 +313,7 @@ void SwitchGroup(FormState& s, FormText& text, int nn, const RoutineRunner& runR
     std::int16_t kept[std::size(kKept)];
     for (std::size_t i = 0; i < std::size(kKept); ++i) kept[i] = s[kKept[i]];
     const std::string key = "G" + std::string(1, static_cast<char>('0' + first / 10 % 10)) +
-                            static_cast<char>('0' + first % 10);
+                            static_cast<char>('0' + first % 10);  // the G item of its first field
     s[ItemScanPos] = kFirstItemColumn;
     s[TemplateBase] = 0;
     s[ParseMode] = kParseDecode;
@@ -316,21 +321,21 @@ void SwitchGroup(FormState& s, FormText& text, int nn, const RoutineRunner& runR
     const int routine = s[RoutineCode];
     for (std::size_t i = 0; i < std::size(kKept); ++i) s[kKept[i]] = kept[i];
     s[GroupSwitched] = 0;
-    s[CurrentGroup] = static_cast<std::int16_t>(g);
+    s[CurrentGroup] = ClampInt16(g);
     s[ListOffset] = s[GroupTable(g, grouptable::kListOffset)];
     s[FirstEntry] = s[GroupTable(g, grouptable::kFirstEntry)];
-    s[GroupTableBase] = static_cast<std::int16_t>(GroupTable(g).index);
-    if (s[EngineStep] >= 5) {
+    s[GroupTableBase] = ClampInt16(GroupTable(g).index);
+    if (s[EngineStep] > formcycle::Number(formcycle::Step::kDrawFields)) {
+      // The page is drawn: the list area is the group's.
       const int firstColumn = s[GroupTable(g, grouptable::kFirstColumn)];
       const int lastColumn = s[GroupTable(g, grouptable::kLastListColumn)];
-      s[ListArea] = static_cast<std::int16_t>(FieldRow(s, first));
-      s[ListArea + 1] = static_cast<std::int16_t>(firstColumn != 0 ? firstColumn : FieldColumn(s, first));
-      s[ListArea + 2] = static_cast<std::int16_t>(FieldRow(s, last));
-      s[ListArea + 3] =
-          static_cast<std::int16_t>(lastColumn != 0 ? lastColumn : s[GroupTable(g, grouptable::kLastColumn)]);
+      s[ListAreaTop] = ClampInt16(FieldRow(s, first));
+      s[ListAreaLeft] = ClampInt16(firstColumn != 0 ? firstColumn : FieldColumn(s, first));
+      s[ListAreaBottom] = ClampInt16(FieldRow(s, last));
+      s[ListAreaRight] = ClampInt16(lastColumn != 0 ? lastColumn : s[GroupTable(g, grouptable::kLastColumn)]);
     }
-    if (routine > 0 && routine < 1000 && runRoutine) {
-      s[RoutineCode] = static_cast<std::int16_t>(routine);
+    if (RoutineNumber::IsPhaseZero(routine) && runRoutine) {
+      s[RoutineCode] = ClampInt16(routine);
       runRoutine(s, text);
     }
     return;

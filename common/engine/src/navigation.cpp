@@ -4,19 +4,20 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/base/int16.h"
 #include "common/engine/formengine.h"
 #include "common/engine/formpage.h"
+#include "common/engine/packedcodes.h"
 #include "common/screen/input.h"
+#include "formcycle_steps.h"
 
 namespace kevul {
 
 namespace {
 
-std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
-
 class Navigator {
  public:
-  explicit Navigator(FormState& s) : s_(s), count_(std::min<int>(s[FieldCount], 99)) {}
+  explicit Navigator(FormState& s) : s_(s), count_(std::min<int>(s[FieldCount], kMaxField)) {}
 
   bool Key(int key) {
     const int field = s_[CurrentField];
@@ -36,16 +37,16 @@ class Navigator {
         s_[CursorStart] = key == keycode::kLeft ? -1 : 0;
         break;
       case keycode::kRight: Right(); break;
-      case 20: LastOnLine(); break;
+      case kLastOnLineKey: LastOnLine(); break;
       default: break;
     }
     return scrolled_;
   }
 
  private:
-  bool Reachable(int f) const { return f >= 1 && f <= count_ && s_[FieldWord(f)] >= 1000; }
-  int Line(int f) const { return std::abs(s_[FieldWord(f)]) / 1000; }
-  int Column(int f) const { return std::abs(s_[FieldWord(f)]) % 1000 % 100; }
+  bool Reachable(int f) const { return f >= 1 && f <= count_ && FieldWordCode::Of(s_, f).Reachable(); }
+  int Line(int f) const { return FieldWordCode::Of(s_, f).line; }
+  int Column(int f) const { return FieldWordCode::Of(s_, f).column; }
   int GroupFirst() const { return s_[GroupTable(s_[CurrentGroup], grouptable::kFirstField)]; }
   int GroupLast() const { return s_[GroupTable(s_[CurrentGroup], grouptable::kLastField)]; }
   bool InList() const {
@@ -58,7 +59,7 @@ class Navigator {
     while (f >= 1 && f <= count_ && !Reachable(f)) f += direction;
     if (!Reachable(f)) return;
     if (!InCurrentGroup(f)) s_[ListOffset] = 0;
-    s_[CurrentField] = I16(f);
+    s_[CurrentField] = ClampInt16(f);
   }
 
   void End() {
@@ -66,7 +67,7 @@ class Navigator {
     if (groups > 0 && s_[GroupTable(groups, grouptable::kLastField)] >= count_ && s_[CurrentGroup] == groups &&
         s_[ListRows] >= 2) {
       const int visible = std::min<int>(s_[ListRows], s_[EntryCount] - s_[FirstEntry] + 1);
-      s_[ListOffset] = I16(std::max(visible - 1, 0));
+      s_[ListOffset] = ClampInt16(std::max(visible - 1, 0));
       Go(GroupFirst(), +1);
       return;
     }
@@ -102,7 +103,7 @@ class Navigator {
         return;
       }
       if (s_[FirstEntry] > 1 && Scroll(-1)) {
-        s_[ListOffset] = I16(s_[ListRows] - 1);
+        s_[ListOffset] = ClampInt16(s_[ListRows] - 1);
         return;
       }
     }
@@ -113,7 +114,7 @@ class Navigator {
     if (InCurrentGroup(s_[CurrentField])) {
       const int next = s_[ListOffset] + 1;
       if (next < s_[ListRows] && s_[FirstEntry] + next <= s_[EntryCount]) {
-        s_[ListOffset] = I16(next);
+        s_[ListOffset] = ClampInt16(next);
         return;
       }
       if (next == s_[ListRows] && Scroll(+1)) {
@@ -128,7 +129,7 @@ class Navigator {
     const int f = s_[CurrentField];
     if (InCurrentGroup(f) && f == GroupFirst() && s_[ListOffset] > 0) {
       --s_[ListOffset];
-      s_[CurrentField] = I16(GroupLast());
+      s_[CurrentField] = ClampInt16(GroupLast());
       if (!Reachable(GroupLast())) Go(GroupLast(), -1);
       return;
     }
@@ -140,8 +141,8 @@ class Navigator {
     if (InCurrentGroup(f) && f == GroupLast()) {
       const int next = s_[ListOffset] + 1;
       if (next < s_[ListRows] && s_[FirstEntry] + next <= s_[EntryCount]) {
-        s_[ListOffset] = I16(next);
-        s_[CurrentField] = I16(GroupFirst());
+        s_[ListOffset] = ClampInt16(next);
+        s_[CurrentField] = ClampInt16(GroupFirst());
         if (!Reachable(GroupFirst())) Go(GroupFirst(), +1);
         return;
       }
@@ -155,7 +156,7 @@ class Navigator {
     int last = from;
     for (int f = from + 1; f <= count_ && (!Reachable(f) || Line(f) == Line(from)); ++f)
       if (Reachable(f)) last = f;
-    s_[CurrentField] = I16(last);
+    s_[CurrentField] = ClampInt16(last);
   }
 
   // A scrolling list one page back or on; false when it cannot move.
@@ -168,8 +169,8 @@ class Navigator {
     else if (first + s_[ListRows] <= s_[EntryCount])
       moved = first + s_[ScrollStep];
     if (moved == first) return false;
-    s_[FirstEntry] = I16(moved);
-    s_[NextStep] = 4;
+    s_[FirstEntry] = ClampInt16(moved);
+    s_[NextStep] = formcycle::Number(formcycle::Step::kDrawFields);
     scrolled_ = true;
     return true;
   }
@@ -178,12 +179,13 @@ class Navigator {
     if (s_[ScrollingGroup] != 0) {
       // The row kept must still hold an entry on the new page.
       if (Scroll(direction) && s_[FirstEntry] + s_[ListOffset] > s_[EntryCount])
-        s_[ListOffset] = I16(std::max(s_[EntryCount] - s_[FirstEntry], 0));
+        s_[ListOffset] = ClampInt16(std::max(s_[EntryCount] - s_[FirstEntry], 0));
       return;
     }
-    const int kind = s_[MapKind] % 5;
-    const bool allowed = direction > 0 ? (kind == 1 || kind == 2) : (kind == 2 || kind == 3);
-    if (allowed && s_[MapPos] + direction >= 1) s_[TargetMapPos] = I16(s_[MapPos] + direction);
+    const int kind = s_[MapKind] % mapkind::kPaging;
+    const bool allowed = direction > 0 ? (kind == mapkind::kNextOnly || kind == mapkind::kBoth)
+                                       : (kind == mapkind::kBoth || kind == mapkind::kPreviousOnly);
+    if (allowed && s_[MapPos] + direction >= 1) s_[TargetMapPos] = ClampInt16(s_[MapPos] + direction);
   }
 
   FormState& s_;

@@ -238,8 +238,8 @@ TEST(DrawPageText, AWindowMapSavesTheScreenAndGetsAShadow) {
   for (int r = 1; r <= 25; ++r) d.h.screen().PrintAt(r, 1, std::string(80, '.'));
   for (int r = 15; r <= 20; ++r) d.Line(r, std::string(9, ' ') + "window row " + std::to_string(r));
   ASSERT_TRUE(DrawPageText(d.e));
-  EXPECT_EQ(s[PopupWindow], 305);
-  EXPECT_EQ(s[PopupWindow + 1], -1);
+  EXPECT_EQ(s[PopupWindowMap], 305);
+  EXPECT_EQ(s[PopupWindowSaved], -1);
   ASSERT_EQ(d.h.lib->regions->levels.size(), 1u);
   EXPECT_EQ(d.h.lib->regions->levels[0].bottom, 21) << "the shadow is saved too";
   EXPECT_EQ(d.h.lib->regions->levels[0].right, 50);

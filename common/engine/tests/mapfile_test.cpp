@@ -80,15 +80,17 @@ const std::vector<std::string> kMaps = {
 }  // namespace
 
 TEST(MapEntry, PartsOfAnEntry) {
-  const double entry = MapEntry(L("M12345"), 678);
+  const double entry = MapIndexEntry::OfMLine(L("M12345"), 678).Code();
   EXPECT_EQ(entry, 12345.0 * 1e7 + 678);
-  EXPECT_EQ(EntryMapNumber(entry), 1234);
-  EXPECT_EQ(EntryForm(entry), 12);
-  EXPECT_EQ(EntryLinePosition(entry), 678);
-  EXPECT_EQ(EntryMapNumber(MapEntry(L("M1a3"), 5)), 1030) << "damaged key digits read as 0";
+  EXPECT_EQ(MapIndexEntry::Decode(entry).mapNumber, 1234);
+  EXPECT_EQ(MapIndexEntry::Decode(entry).Form(), 12);
+  EXPECT_EQ(MapIndexEntry::Decode(entry).linePosition, 678);
+  EXPECT_EQ(MapIndexEntry::Decode(entry).kind, 5);
+  EXPECT_EQ(MapIndexEntry::Decode(MapIndexEntry::OfMLine(L("M1a3"), 5).Code()).mapNumber, 1030)
+      << "damaged key digits read as 0";
   for (double junk : {std::numeric_limits<double>::quiet_NaN(), -5.0, 1e300}) {
-    EXPECT_EQ(EntryMapNumber(junk), 0);
-    EXPECT_EQ(EntryLinePosition(junk), 0);
+    EXPECT_EQ(MapIndexEntry::Decode(junk).mapNumber, 0);
+    EXPECT_EQ(MapIndexEntry::Decode(junk).linePosition, 0);
   }
 }
 
@@ -154,7 +156,7 @@ TEST(LoadMapIndex, AMissingIndexIsRebuiltWithOneEntryPerMap) {
   ASSERT_EQ(file.size(), 4u);
   EXPECT_EQ(file[0], 1000.0 * 1e7 + Offset(kMaps, 2));
   EXPECT_EQ(file[1], 1011.0 * 1e7 + Offset(kMaps, 4));
-  EXPECT_EQ(EntryMapNumber(file[3]), 300);
+  EXPECT_EQ(MapIndexEntry::Decode(file[3]).mapNumber, 300);
   EXPECT_EQ(f.e.state[IndexCount], 4);
   EXPECT_EQ(f.e.map.index[2], file[1]);
   EXPECT_EQ(f.h.Row(1).find("Riorganizzazione"), std::string::npos) << "the message line is cleared after";
@@ -171,7 +173,7 @@ TEST(LoadMapIndex, AnIndexThatExistsIsTakenAsItIs) {
   f.h.folder.Write("MAPPE.IDX", bytes + "abc");  // a torn last record is not read
   f.Start();
   EXPECT_EQ(f.e.state[IndexCount], 2);
-  EXPECT_EQ(EntryMapNumber(f.e.map.index[1]), 420);
+  EXPECT_EQ(MapIndexEntry::Decode(f.e.map.index[1]).mapNumber, 420);
   EXPECT_EQ(f.e.map.index[2], 0) << "a damaged entry reads as 0";
   EXPECT_EQ(f.IndexFile().size(), 2u) << "not rebuilt";
 }

@@ -267,9 +267,9 @@ TEST(ParseMapItem, AFieldSearchSwitchesRowGroupsFromStepFourOn) {
   EXPECT_EQ(p.s[ColorSet(GroupColorSets, 1)], 4);
   EXPECT_EQ(p.s[ColorSet(FieldColorSets, 1)], 4) << "the field takes the group's colours";
   EXPECT_EQ(ran, std::vector<int>{7});
-  EXPECT_EQ(p.s[ListArea], 5);
-  EXPECT_EQ(p.s[ListArea + 1], 10);
-  EXPECT_EQ(p.s[ListArea + 2], 5);
+  EXPECT_EQ(p.s[ListAreaTop], 5);
+  EXPECT_EQ(p.s[ListAreaLeft], 10);
+  EXPECT_EQ(p.s[ListAreaBottom], 5);
 
   search("D05");
   EXPECT_EQ(ran.size(), 1u) << "a field of the same group switches nothing";

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/engine/formstate.h"
+#include "common/engine/packedcodes.h"
 
 namespace kevul {
 
@@ -75,9 +76,9 @@ constexpr bool CoversExactly(const RoutineEntry<Program> (&table)[N], const std:
 // code mod 1000, both truncated toward zero; a phase outside 1 to 9 is phase
 // 0. So 12005 runs routine 5, and a negative code finds nothing.
 constexpr int RoutineLookupNumber(int code) {
-  const int phase = code / 1000;
-  const int kase = code % 1000;
-  return (phase >= 1 && phase <= 9 ? phase * 1000 : 0) + kase;
+  RoutineNumber routine = RoutineNumber::Decode(code);
+  if (routine.phase < 1 || routine.phase >= kRoutinePhases) routine.phase = 0;
+  return routine.Code();
 }
 
 // Runs the routine of RoutineCode. Without one, the screen turns yellow on

@@ -23,9 +23,9 @@ struct FormCycleState {
   bool signEntry = false;       // KeyCode -11 on entry
   bool showMapField = false;    // map and field shown on the message line (key 80)
   int hotSpotsMap = 0;          // map whose hot spots were last handed to GetKey
-  // A pop-up's copy of the caller's places 1-449 and texts 1-60.
-  std::array<std::int16_t, 449> callerState{};
-  std::array<std::string, 60> callerText{};
+  // A pop-up's copy of the caller's places and texts.
+  std::array<std::int16_t, PopupCallerState.Count()> callerState{};
+  std::array<std::string, PopupCallerText.Count()> callerText{};
 };
 
 struct FormEngine {

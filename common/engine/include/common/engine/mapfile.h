@@ -35,12 +35,24 @@ struct MapFileState {
   unsigned openedFiles = 0;      // bit d: data file d was opened by a header line
 };
 
-// The parts of an index entry.
-int EntryMapNumber(double entry);      // entry / 100,000,000
-int EntryForm(double entry);           // entry / 10,000,000,000
-double EntryLinePosition(double entry);
-// The entry of an M line at a byte position (key: columns 82 to 86).
-double MapEntry(const std::string& mLine, double position);
+// An entry of the map index: key * 10,000,000 + the byte position of the
+// map's M line, where the key (columns 82 to 86 of the M line) is the map
+// number * 10 + the map's kind digit.
+struct MapIndexEntry {
+  static constexpr int kKindFactor = 10;
+
+  int mapNumber = 0;
+  int kind = 0;
+  double linePosition = 0;
+
+  // A damaged entry (not finite, negative, or too large) reads as all 0.
+  static MapIndexEntry Decode(double entry);
+  double Code() const;
+  // The entry of an M line at a byte position; a key character that is no
+  // digit reads as 0.
+  static MapIndexEntry OfMLine(const std::string& mLine, double position);
+  int Form() const;
+};
 
 // A line as the engine reads it: cut before a comment apostrophe from column
 // 81 on.

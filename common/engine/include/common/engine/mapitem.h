@@ -16,10 +16,15 @@ namespace kevul {
 // First column of the items of a map line.
 inline constexpr int kFirstItemColumn = 81;
 
-// Template bases of C and R items by where they stand.
-inline constexpr int kHeaderTemplateBase = 160;  // header lines: the file level
-inline constexpr int kMapTemplateBase = 110;     // chained to the M item: the map level
-inline constexpr int kGroupTemplateBase = -42;   // chained to a G item: the group level
+// Template bases of C and R items by where they stand: C and R items fill
+// the field level, moved by the base to the level of where they stand.
+inline constexpr int kHeaderTemplateBase = FileColorSets.index - FieldColorSets.index;  // header lines
+inline constexpr int kMapTemplateBase = MapColorSets.index - FieldColorSets.index;      // chained to the M item
+inline constexpr int kGroupTemplateBase = GroupColorSets.index - FieldColorSets.index;  // chained to a G item
+static_assert(kHeaderTemplateBase == FileRoutines.index - FieldRoutines.index &&
+              kMapTemplateBase == MapRoutines.index - FieldRoutines.index &&
+              kGroupTemplateBase == GroupRoutines.index - FieldRoutines.index,
+              "each level keeps its routines as far from its colour sets as the field level does");
 
 // ParseMode values.
 inline constexpr int kParseDecode = 0;

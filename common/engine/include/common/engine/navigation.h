@@ -9,6 +9,9 @@ namespace kevul {
 
 struct FormEngine;
 
+// The key that goes to the last field on the line of the current one.
+inline constexpr int kLastOnLineKey = 20;
+
 // Acts on a key code (Home 13, Up 14, PgUp 15, Left 17, 18, Right 19, 20,
 // End 21, Down 22, PgDn 23; other keys do not move): sets CurrentField,
 // ListOffset, CursorStart, and for a page key FirstEntry with NextStep 4 (a
