@@ -4,13 +4,15 @@
 #include <string>
 
 #include "common/base/blocks.h"
+#include "common/base/textutil.h"
 #include "common/files/fileopen.h"
 #include "common/frame/library.h"
 #include "common/screen/message.h"
 #include "common/text/numtext.h"
-#include "textplace.h"
 
 namespace kevul {
+
+using text::FieldOf;
 
 namespace {
 
@@ -75,7 +77,7 @@ bool DecodeFieldRef(double ref, FieldLocation& out) {
   std::string digits = s.substr(1);  // without the sign place
   if (digits.size() < 6 || digits.size() > 9) return false;
   for (char c : digits)
-    if (c < '0' || c > '9') return false;
+    if (!text::IsDigit(c)) return false;
   if (digits.size() == 6) digits += "11";
   const auto part = [&digits](std::size_t from, std::size_t n) {
     return static_cast<int>(ReadDecimal(std::string_view(digits).substr(from, n)));

@@ -6,12 +6,16 @@
 
 #include "common/base/blocks.h"
 #include "common/base/colors.h"
+#include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/text/numtext.h"
 #include "common/text/picture.h"
-#include "textplace.h"
 
 namespace kevul {
+
+using text::AllBlank;
+using text::FieldOf;
+using text::Overlay;
 
 namespace {
 
@@ -40,7 +44,7 @@ bool DigitsAt(std::string_view s, std::size_t from, std::size_t n, int& out) {
   if (from + n > s.size()) return false;
   const std::string_view d = s.substr(from, n);
   for (char c : d)
-    if (c < '0' || c > '9') return false;
+    if (!text::IsDigit(c)) return false;
   out = static_cast<int>(ReadDecimal(d));
   return true;
 }
@@ -63,8 +67,6 @@ void SaveEntryTexts(FormText& text) {
 void RestoreEntryTexts(FormText& text) {
   for (int i = 0; i < kEntryTexts; ++i) text[EntryText + i] = text[SavedEntryTexts + i];
 }
-
-bool AllBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // The engine places that the services change for one record routine call.
 struct RecordCallPlaces {

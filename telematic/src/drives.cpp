@@ -3,9 +3,9 @@
 #include "telematic/drives.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
+#include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/frame/pathcheck.h"
 #include "common/screen/input.h"
@@ -17,7 +17,7 @@ namespace kevul {
 
 namespace {
 
-char DriveLetter(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char DriveLetter(char c) { return text::Upper(c); }
 
 bool IsDriveLetter(char c) {
   const char u = DriveLetter(c);

@@ -2,6 +2,7 @@
 // folder of temporary files.
 #include <string>
 
+#include "common/base/textutil.h"
 #include "common/files/fileopen.h"
 #include "common/frame/library.h"
 #include "platform/commands.h"
@@ -34,7 +35,7 @@ void KillFiles(Library& lib, std::string_view patternIn) {
   const std::string_view lastFour = std::string_view(pattern).substr(pattern.size() > 4 ? pattern.size() - 4 : 0);
   if (lastFour.find('.') == std::string_view::npos) pattern += ".*";
   const bool pause = mode >= -2 || mode == kKillFolderPause;
-  const bool removeFolder = mode < kKillNoRetry || UpperAscii(pattern).find(".TMP") != std::string::npos;
+  const bool removeFolder = mode < kKillNoRetry || text::UpperCase(pattern).find(".TMP") != std::string::npos;
   // The pattern goes into the command line of the read-only reset: one
   // that would redirect or pipe it is not run.
   const bool commandSafe = pattern.find_first_of("<>|") == std::string::npos;

@@ -2,9 +2,9 @@
 #include "common/files/filecopy.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
+#include "common/base/textutil.h"
 #include "common/files/fileopen.h"
 #include "common/frame/library.h"
 #include "common/frame/pathcheck.h"
@@ -24,23 +24,16 @@ struct CopyName {
   bool quiet = false;
 };
 
-std::string TrimBlanks(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
-
-CopyName SplitCopyName(std::string_view text, bool target) {
+CopyName SplitCopyName(std::string_view given, bool target) {
   CopyName c;
-  const std::size_t cut = text.find_first_of("/<>");
-  c.name = TrimBlanks(text.substr(0, cut));
+  const std::size_t cut = given.find_first_of("/<>");
+  c.name = text::Trim(given.substr(0, cut));
   if (cut == std::string_view::npos) return c;
-  const std::string options = UpperAscii(text.substr(cut));
+  const std::string options = text::UpperCase(given.substr(cut));
   c.verify = options.find("/V") != std::string::npos;
   if (target) {
     const std::size_t gt = options.find('>');
-    if (gt != std::string::npos && TrimBlanks(std::string_view(options).substr(gt + 1)).rfind("NUL", 0) == 0) c.quiet = true;
+    if (gt != std::string::npos && text::Trim(std::string_view(options).substr(gt + 1)).starts_with("NUL")) c.quiet = true;
   }
   return c;
 }

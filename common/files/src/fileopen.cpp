@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "common/base/textutil.h"
 #include "common/files/filecopy.h"
 #include "common/frame/library.h"
 #include "common/frame/pathcheck.h"
@@ -211,15 +212,10 @@ namespace {
 
 constexpr int kJournalRecord = 128;
 
-std::string TwoDigits(int v) {
-  v = ((v % 100) + 100) % 100;
-  return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
-}
+using text::TwoDigits;
 
-int YearValue(std::string_view yy) {
-  if (yy.size() != 2 || yy[0] < '0' || yy[0] > '9' || yy[1] < '0' || yy[1] > '9') return -1;
-  return (yy[0] - '0') * 10 + (yy[1] - '0');
-}
+// The value of a two-digit year; -1 for any other text.
+int YearValue(std::string_view yy) { return yy.size() == 2 ? text::TwoDigitValue(yy) : -1; }
 
 // The range "ddmmyyddmmyy" with both years moved by delta.
 std::string ShiftRange(const std::string& range, int delta) {
@@ -259,7 +255,7 @@ void YearExtract(Library& lib, std::string& name, std::int16_t number) {
   std::string extract;
 
   const std::size_t at = name.find('@');
-  const std::size_t qv = UpperAscii(name).find("QV");
+  const std::size_t qv = text::UpperCase(name).find("QV");
   // The "@" at position 16 or later, a whole request after it, and a kind
   // letter to work with.
   bool valid = at != std::string::npos && at + 1 >= 16 && name.size() >= at + 15 && qv != std::string::npos &&

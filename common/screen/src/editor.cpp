@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/screen/input.h"
 #include "common/screen/message.h"
@@ -19,27 +20,11 @@ namespace {
 
 constexpr std::int16_t I16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
-std::string Trim(std::string_view s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  const auto b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
-
-std::string LeftAligned(std::string_view s, std::size_t n) {
-  std::string t = Trim(s);
-  t.resize(n, ' ');
-  return t;
-}
-
-std::string RightAligned(std::string_view s, std::size_t n) {
-  const std::string t = Trim(s);
-  if (t.size() >= n) return t.substr(t.size() - n);
-  return std::string(n - t.size(), ' ') + t;
-}
+using text::AllBlank;
+using text::IsDigit;
+using text::LeftIn;
+using text::RightEndIn;
+using text::Trim;
 
 // The digits of |v| in units of 10^-decimals, without leading zeros ("0" for 0).
 std::string UnitDigits(double v, int decimals) {
@@ -354,9 +339,9 @@ class Editor {
       const bool increment = c == '+' && !e_.IncrementBase.empty() && !PlusShown();
       if (clear || increment) {
         if (clear) {
-          e_.FieldText = LeftAligned(e_.FieldBlank, static_cast<std::size_t>(len_));
+          e_.FieldText = LeftIn(Trim(e_.FieldBlank), static_cast<std::size_t>(len_));
         } else {
-          e_.FieldText = RightAligned(Trim(DecimalText(ReadDecimal(e_.IncrementBase) + 1)), static_cast<std::size_t>(len_));
+          e_.FieldText = RightEndIn(Trim(DecimalText(ReadDecimal(e_.IncrementBase) + 1)), static_cast<std::size_t>(len_));
         }
         lastTyped_ = 0;
         if (SignedEntry() && !noCodes99_) return c == '=' ? 99 : 100;
@@ -421,11 +406,11 @@ class Editor {
 
     int status = 0;
     if (e_.FieldText != e_.FieldBefore) status = 1;
-    if (IsBlank(e_.FieldText)) status = 2;
+    if (AllBlank(e_.FieldText)) status = 2;
     if (kind_ >= 3 && invalid && status != 2) status = 3;
     bool commaAppended = false;
     if (decimalMask_ && status < 2 && e_.FieldText.find(',') == std::string::npos && n > 0) {
-      e_.FieldText = RightAligned(e_.FieldText, n).substr(1) + ",";
+      e_.FieldText = RightEndIn(Trim(e_.FieldText), n).substr(1) + ",";
       commaAppended = true;
     }
     e_.FieldDisplay = template_ ? std::string(n, '_') : kind_ >= 3 ? std::string(n, ' ') : e_.FieldText;
@@ -440,10 +425,10 @@ class Editor {
     if ((kind_ != 0 || template_) && s_.StatusCode <= 2) {
       if (s_.StatusCode != 2) {
         if (kind_ >= 5) {
-          const std::string trimmed = Trim(e_.FieldText);
+          const std::string trimmed(Trim(e_.FieldText));
           int plus = 0;  // a "+" put in front, which the screen does not show
           if (PlusShown() && ReadDecimal(trimmed) > 0 && trimmed.front() != '+') {
-            e_.FieldText = RightAligned("+" + trimmed, n);
+            e_.FieldText = RightEndIn("+" + trimmed, n);
             plus = 1;
           }
           // The normaliser names an offending character by its position;
@@ -465,7 +450,7 @@ class Editor {
         if (kind_ == 1 || kind_ == 2) CleanTextField(lib_);
       }
       if (s_.StatusCode <= 2) {
-        if (template_ && e_.FieldDisplay == e_.FieldBefore && !IsBlank(e_.FieldDisplay)) s_.StatusCode = 0;
+        if (template_ && e_.FieldDisplay == e_.FieldBefore && !AllBlank(e_.FieldDisplay)) s_.StatusCode = 0;
         PrintAt(first_, e_.FieldDisplay);
       }
     }
@@ -473,7 +458,7 @@ class Editor {
       if (s_.StatusCode == 0) s_.StatusCode = 1;
       else if (s_.StatusCode == 2 && e_.FieldDisplay == e_.FieldBefore) s_.StatusCode = 0;
     }
-    const bool empty = IsBlank(e_.FieldText) || status == 2;
+    const bool empty = AllBlank(e_.FieldText) || status == 2;
     if ((empty && (exit == 14 || exit == 17 || exit == 18)) || exit == 10 || exit == 11 || (exit >= 26 && exit <= 99))
       s_.StatusCode = -1;
     screen_.SetColor(7, 0);
@@ -488,7 +473,7 @@ class Editor {
       const auto last = t.find_last_not_of(' ');
       if (last != std::string::npos && t[last] == ',' && t.size() - last - 1 >= 2) t[last] = ' ';
     }
-    const std::string trimmed = Trim(t);
+    const std::string trimmed(Trim(t));
     const auto point = trimmed.find('.');
     if (point == std::string::npos || trimmed.find('.', point + 1) != std::string::npos) return;
     if (trimmed.size() < 3 || point != trimmed.size() - 3) return;
@@ -518,7 +503,7 @@ class Editor {
     if (!digits.empty() && v < 0) digits[0] = '-';
     if (!digits.empty() && v > 0 && PlusShown()) digits[0] = '+';
     e_.FieldText = digits;
-    if (kind_ == 3) e_.FieldDisplay = RightAligned(Trim(DecimalText(v)), n);
+    if (kind_ == 3) e_.FieldDisplay = RightEndIn(Trim(DecimalText(v)), n);
     if (kind_ == 4) e_.FieldDisplay = e_.FieldText;
   }
 

@@ -3,12 +3,12 @@
 
 
 #include <algorithm>
-#include <cctype>
 #include <initializer_list>
 #include <sys/stat.h>
 
 #include "common/base/colors.h"
 #include "common/base/status.h"
+#include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/frame/pathcheck.h"
 #include "common/screen/input.h"
@@ -32,13 +32,9 @@ constexpr unsigned char kCornerBL = 0xC0;    // first character of the key line
 constexpr unsigned char kCornerBR = 0xD9;
 constexpr unsigned char kHorizontal = 0xC4;
 
-std::string TrimRight(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return std::string(s.substr(0, n));
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using text::IsDigit;
+using text::TrimRight;
+using text::TwoDigitValue;
 
 // The value of a two-character number field: an optional sign and the digits
 // up to the first other character ("-1" is -1, "05" is 5, ".5" is 0).
@@ -117,11 +113,6 @@ void ParseNumberPart(std::string_view s, Request& r) {
   if (at != std::string_view::npos) r.override = std::string(s.substr(at + 2));
 }
 
-int TwoDigits(std::string_view s) {
-  if (s.size() < 2 || !IsDigit(s[0]) || !IsDigit(s[1])) return 0;
-  return (s[0] - '0') * 10 + (s[1] - '0');
-}
-
 Request ParseRequest(const std::string& text, MessageState& st) {
   Request r;
   if (text.size() < 3 || static_cast<unsigned char>(text[2]) < 'A') {
@@ -134,7 +125,7 @@ Request ParseRequest(const std::string& text, MessageState& st) {
     r.valid = true;
     return r;
   }
-  r.number = TwoDigits(text);
+  r.number = std::max(TwoDigitValue(text), 0);
   r.letter = text[2];
   const std::string_view rest = std::string_view(text).substr(3);
   const auto at = rest.find("@@");
@@ -195,13 +186,8 @@ std::size_t FindAny(const std::string& line, std::size_t from, std::initializer_
   return std::string::npos;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 void AddButtons(Window& w, const std::string& line, int row) {
-  const std::string up = Upper(line);
+  const std::string up = text::UpperCase(line);
   auto button = [&](std::string_view word, const std::string& in, int code, bool cornerEnds) {
     const auto at = in.find(word);
     if (at == std::string::npos) return;
@@ -434,7 +420,7 @@ WindowDefinition DefaultWindow(int messageRow, int messageColumn) {
 }
 
 int ParseWindowHeader(std::string_view record, WindowDefinition& def, WindowParseState& st) {
-  const std::string text = TrimRight(record.substr(0, std::min<std::size_t>(record.size(), 79)));
+  const std::size_t used = TrimRight(record.substr(0, std::min<std::size_t>(record.size(), 79))).size();
   for (std::size_t c = 0; c + 1 < 80; c += 2) {
     const char a = c < record.size() ? record[c] : ' ';
     const char b = c + 1 < record.size() ? record[c + 1] : ' ';
@@ -467,7 +453,7 @@ int ParseWindowHeader(std::string_view record, WindowDefinition& def, WindowPars
     }
     // Any other field ends the header; text from here on is a body line.
     const int p = static_cast<int>(c) + 1;
-    return static_cast<int>(text.size()) >= p ? p : 0;
+    return static_cast<int>(used) >= p ? p : 0;
   }
   return 0;
 }
