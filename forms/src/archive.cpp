@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/base/blocks.h"
+#include "common/base/int16.h"
 #include "common/base/textutil.h"
 #include "common/files/fileopen.h"
 #include "common/frame/library.h"
@@ -25,15 +26,13 @@ constexpr int kFirstFormMap = 2000;
 // A ChangedPage at or above this already holds a page letter.
 constexpr int kFirstPageLetter = 65;
 
-std::int16_t Int16(std::int32_t v) { return static_cast<std::int16_t>(v); }
-
 std::int32_t RecordOf(const FormState& state) {
   return static_cast<std::int32_t>(state[RecordHigh]) * 1000 + state[RecordLow];
 }
 
 void SetRecordOf(FormState& state, std::int32_t record) {
-  state[RecordHigh] = Int16(record / 1000);
-  state[RecordLow] = Int16(record % 1000);
+  state[RecordHigh] = ClampInt16(record / 1000);
+  state[RecordLow] = ClampInt16(record % 1000);
 }
 
 // Reads a record of a random file and takes its text. False when the file
@@ -46,11 +45,11 @@ bool ReadRecordText(Library& lib, int file, std::int32_t record, std::string& ou
     return false;
   }
   if (!files.IsOpen(file) || files.RecordBuffer(file) == nullptr) {
-    lib.shared.StatusCode = static_cast<std::int16_t>(DosError::BadFileNameOrNumber);
+    lib.shared.StatusCode = Code(DosError::BadFileNameOrNumber);
     return false;
   }
   if (const DosError e = files.Get(file, record); e != DosError::None) {
-    lib.shared.StatusCode = static_cast<std::int16_t>(e);
+    lib.shared.StatusCode = Code(e);
     return false;
   }
   if (files.Eof(file)) {  // beyond the end, or the file's last record cut short
@@ -113,7 +112,7 @@ bool TableBase(std::string_view quadroBases, int table, std::int32_t& base) {
   if (quadroBases.size() < low + 2) return false;
   const auto lo = static_cast<std::uint8_t>(quadroBases[low]);
   const auto hi = static_cast<std::uint8_t>(quadroBases[low + 1]);
-  const auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+  const std::int16_t value = WrapInt16(lo | hi << 8);
   base = std::abs(static_cast<std::int32_t>(value));
   return true;
 }
@@ -133,10 +132,10 @@ double ReadArchiveNumber(Library& lib, double ref) {
   SharedBlock& shared = lib.shared;
   FieldLocation f;
   const bool decoded = DecodeFieldRef(ref, f);
-  shared.FieldRow = Int16(f.table);
-  shared.FieldColumn = Int16(f.row);
-  shared.FieldLength = Int16(f.column);
-  shared.FieldAttributes = Int16(f.length);
+  shared.FieldRow = ClampInt16(f.table);
+  shared.FieldColumn = ClampInt16(f.row);
+  shared.FieldLength = ClampInt16(f.column);
+  shared.FieldAttributes = ClampInt16(f.length);
   if (!decoded || !InsideRecord(f)) {
     shared.StatusCode = kArchiveBadFieldRef;
     return 0;
@@ -162,8 +161,8 @@ bool ReadTableRow(Library& lib, FormState& state, FormText& text) {
   state[RoutineResult] = 1;
   const int table = state[RecordTypeArg];
   // The list entry's row, in the 16-bit arithmetic of the engine's places.
-  const std::int16_t row = Int16(state[RecordNoArg] +
-                                 state[RecordsPerEntry] * (state[ListOffset] + state[FirstEntry] - 1));
+  const std::int16_t row = WrapInt16(state[RecordNoArg] +
+                                     state[RecordsPerEntry] * (state[ListOffset] + state[FirstEntry] - 1));
   const std::string expected = KeyDigits(table + 100, 2) + KeyDigits(row + 1000, 3);
 
   std::int32_t record = 0;
@@ -195,7 +194,7 @@ void R2001(Library& lib, FormState& state, FormText& text, const FormStatusHook&
     buffer = text[RecordText];
     buffer.resize(kArchiveRecordLength, ' ');
     const DosError e = files.Put(kArchiveFile, record);
-    lib.shared.StatusCode = static_cast<std::int16_t>(e);
+    lib.shared.StatusCode = Code(e);
   }
   if (state[MapNumber] < kFirstFormMap) return;
   const bool stored = state[EngineStep] == kStepFieldStored;
@@ -210,7 +209,7 @@ void R2001(Library& lib, FormState& state, FormText& text, const FormStatusHook&
     const int magnitude = std::abs(static_cast<int>(word));
     const bool holds = state[LastEditError] != 2 && magnitude % 100 != 0;
     const int updated = magnitude - (magnitude / 100 % 10) * 100 + (holds ? 100 : 0);
-    word = Int16(word < 0 ? -updated : updated);
+    word = ClampInt16(word < 0 ? -updated : updated);
   }
   if (!stored) return;
   if (bookkeeping) bookkeeping(state, text);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/base/blocks.h"
+#include "common/base/int16.h"
 #include "common/frame/library.h"
 #include "common/text/numtext.h"
 
@@ -137,7 +138,7 @@ void CheckSectionFilled(FieldServices& services, FormState& state, FormText& tex
     }
     if (!positive) all = false;
   }
-  state[SectionResult] = static_cast<std::int16_t>(!any ? 0 : all ? 2 : 1);
+  state[SectionResult] = ClampInt16(!any ? 0 : all ? 2 : 1);
 }
 
 void PropagateFormStatus(FieldServices& services, FormState& state, FormText& text) {
@@ -148,7 +149,7 @@ void PropagateFormStatus(FieldServices& services, FormState& state, FormText& te
   const int list = kListOfColumn[static_cast<std::size_t>(at)] - '0';
 
   const std::string listRecord = text[RecordText];
-  state[SectionList] = static_cast<std::int16_t>(list);
+  state[SectionList] = ClampInt16(list);
   CheckSectionFilled(services, state, text);
   const int result = state[SectionResult];
   text[RecordText] = listRecord;
@@ -181,8 +182,8 @@ constexpr int kDataTo = 79;
 // Reads row `row` of table `table` with the record routine; false on a read
 // error (shown by it).
 bool ReadRow(Library& lib, FormState& state, FormText& text, int table, int row) {
-  state[RecordTypeArg] = static_cast<std::int16_t>(table);
-  state[RecordNoArg] = static_cast<std::int16_t>(row);
+  state[RecordTypeArg] = ClampInt16(table);
+  state[RecordNoArg] = ClampInt16(row);
   state[RoutineResult] = 0;
   state[RecordFileNo] = kArchiveFile;
   return ReadTableRow(lib, state, text);
@@ -266,8 +267,8 @@ void UpdateFormStatus(FieldServices& services, FormState& state, FormText& text)
                       std::min<std::size_t>(entry.size(), static_cast<std::size_t>(kArchiveRecordLength - column + 1)),
                       entry.substr(0, static_cast<std::size_t>(kArchiveRecordLength - column + 1)));
         }
-        state[MarkEmptied] = static_cast<std::int16_t>(filled ? 0 : -1);
-        state[MarkItem] = static_cast<std::int16_t>(a);
+        state[MarkEmptied] = ClampInt16(filled ? 0 : -1);
+        state[MarkItem] = ClampInt16(a);
       }
     }
     R2001(lib, state, text);
@@ -280,7 +281,7 @@ void UpdateFormStatus(FieldServices& services, FormState& state, FormText& text)
   state[CurrentField] = field;
   if (keepTexts)
     for (int i = 0; i < 5; ++i) text[EntryText + i] = text[SavedEntryTexts + i];
-  state[MapNumber] = static_cast<std::int16_t>(map);
+  state[MapNumber] = ClampInt16(map);
 }
 
 }  // namespace kevul

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/base/int16.h"
 #include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/frame/pathcheck.h"
@@ -105,7 +106,7 @@ void FindFileOnDrive(Library& lib) {
       if (spec.size() >= 2 && spec[1] == ':' && (DriveLetter(spec[0]) == 'A' || DriveLetter(spec[0]) == 'B'))
         target = spec.substr(0, 2);
       if (s.MessageRow == 0) {
-        s.MessageRow = static_cast<std::int16_t>(p.screen.CursorRow());
+        s.MessageRow = ClampInt16(p.screen.CursorRow());
         s.MessageColumn = 1;
       }
       const int row = std::clamp<int>(s.MessageRow, 1, TextScreen::kRows);
@@ -179,7 +180,7 @@ void WaitKey(Library& lib) {
     const int code = KeyCodeOf(key);
     if (code == keycode::kEnter || code == keycode::kEsc || code == keycode::kF5 || code == keycode::kUp ||
         code == keycode::kDown) {
-      lib.shared.KeyCode = static_cast<std::int16_t>(code);
+      lib.shared.KeyCode = ClampInt16(code);
       break;
     }
   }

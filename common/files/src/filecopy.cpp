@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/base/int16.h"
 #include "common/base/textutil.h"
 #include "common/files/fileopen.h"
 #include "common/frame/library.h"
@@ -15,8 +16,6 @@
 namespace kevul {
 
 namespace {
-
-constexpr std::int16_t I16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
 struct CopyName {
   std::string name;
@@ -191,15 +190,15 @@ std::int16_t CopyFile(Library& lib, std::string_view sourceText, std::string_vie
   s.MessageText = message;
   if (!message.empty()) {
     if (ed.MessageForeground >= 1 && ed.MessageForeground <= 7 && message[0] == '*')
-      ed.MessageForeground = I16(ed.MessageForeground + 8);
-    s.MessageWidth = I16(s.MessageRow == 1 ? 81 - s.MessageColumn : 0);
+      ed.MessageForeground = ClampInt16(ed.MessageForeground + 8);
+    s.MessageWidth = ClampInt16(s.MessageRow == 1 ? 81 - s.MessageColumn : 0);
     s.StatusCode = 0;
     ShowMessage(lib);
   }
   if (status != 0) PauseOrKey(lib, 3);
-  s.StatusCode = I16(result);
+  s.StatusCode = ClampInt16(result);
   ed.MessageForeground = 0;
-  return I16(result);
+  return ClampInt16(result);
 }
 
 }  // namespace kevul

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "common/base/int16.h"
 #include "common/base/textutil.h"
 #include "common/files/filecopy.h"
 #include "common/frame/library.h"
@@ -22,8 +23,6 @@ namespace kevul {
 using namespace kevul::literals;
 
 namespace {
-
-constexpr std::int16_t I16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
 bool FileErrorNumber(int code) { return code >= 51 && code <= 79; }
 
@@ -88,8 +87,8 @@ void OpenWithRetry(Library& lib, std::string& name, std::int16_t& mode, std::int
   s.StatusCode = 0;
   const bool box = mode < 0;
   const bool pauses = number >= 0;
-  mode = I16(std::abs(static_cast<int>(mode)));
-  number = I16(std::abs(static_cast<int>(number)));
+  mode = ClampInt16(std::abs(static_cast<int>(mode)));
+  number = ClampInt16(std::abs(static_cast<int>(number)));
 
   int h = mode / 100;
   const int d = (mode % 100) / 10;
@@ -101,7 +100,7 @@ void OpenWithRetry(Library& lib, std::string& name, std::int16_t& mode, std::int
   }
   if (length == 0) length = d <= 4 ? 128 : 2048;
   if (number == 0) {
-    number = I16(files.FreeNumber());
+    number = ClampInt16(files.FreeNumber());
     if (number == 0) {
       s.StatusCode = Code(DosError::TooManyFiles);
       return;
@@ -129,9 +128,9 @@ void OpenWithRetry(Library& lib, std::string& name, std::int16_t& mode, std::int
     DosError e = DosError::None;
     if (d > 0) e = files.Open(number, name, SpecOf(d, length));
     if (e != DosError::None) {
-      const int code = Code(e);
+      const std::int16_t code = Code(e);
       if (!FileErrorNumber(code)) {
-        s.StatusCode = I16(code);
+        s.StatusCode = code;
         return;
       }
       if (--triesLeft > 0) {
@@ -143,7 +142,7 @@ void OpenWithRetry(Library& lib, std::string& name, std::int16_t& mode, std::int
         FileErrorBox(lib, name, code);
         if (s.KeyCode == -1) continue;  // each further failure shows the box again
       }
-      s.StatusCode = I16(code);
+      s.StatusCode = code;
       return;
     }
 
@@ -201,7 +200,7 @@ void OpenWithRetry(Library& lib, std::string& name, std::int16_t& mode, std::int
     if (d == 6) {
       if (existed) s.StatusCode = 106;
     } else if (!existed) {
-      s.StatusCode = I16(100 + d);
+      s.StatusCode = ClampInt16(100 + d);
     }
   }
 }
@@ -374,7 +373,7 @@ void YearExtract(Library& lib, std::string& name, std::int16_t number) {
     if (status > 201) s.MessageText = message;
     PauseOrKey(lib, 4);
   }
-  s.StatusCode = I16(status);
+  s.StatusCode = ClampInt16(status);
 }
 
 // ---------------------------------------------------------------- FileErrorBox
@@ -465,8 +464,8 @@ void DrawFileErrorBox(Library& lib, std::string_view name, int error) {
 void FileErrorBox(Library& lib, std::string_view name, int error) {
   PlaceBox(lib);
   const FileOpenState& st = *lib.fileOpen;
-  std::int16_t top = I16(st.top), left = I16(st.left), bottom = I16(st.top + kBoxLines),
-               right = I16(st.left + kBoxWidth);
+  std::int16_t top = ClampInt16(st.top), left = ClampInt16(st.left), bottom = ClampInt16(st.top + kBoxLines),
+               right = ClampInt16(st.left + kBoxWidth);
   SaveRestoreRegion(lib, top, left, bottom, right);
   DrawFileErrorBox(lib, name, error);
   lib.shared.KeyCode = 0;
@@ -479,7 +478,7 @@ void FileErrorBox(Library& lib, std::string_view name, int error) {
     }
     const int code = KeyCodeOf(key);
     if (code == keycode::kEnter || code == keycode::kEsc || code == keycode::kF5) {
-      lib.shared.KeyCode = I16(code);
+      lib.shared.KeyCode = ClampInt16(code);
       break;
     }
   }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/base/int16.h"
 #include "common/base/textutil.h"
 #include "platform/handover.h"
 
@@ -194,8 +195,8 @@ int RunExecutable(std::string_view name, const ProgramMain& main) {
     h.headless = true;
     h.clockMicros = platform->virtualClock()->Micros();
     h.keyScript = FormatKeyScript(platform->input()->Remaining());
-    h.mouseRow = static_cast<std::int16_t>(platform->input()->MouseRow());
-    h.mouseCol = static_cast<std::int16_t>(platform->input()->MouseCol());
+    h.mouseRow = ClampInt16(platform->input()->MouseRow());
+    h.mouseCol = ClampInt16(platform->input()->MouseCol());
   }
   const int fd = WriteHandoverFile(h);
   if (fd < 0) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/base/int16.h"
 #include "common/base/textutil.h"
 #include "common/files/fileopen.h"
 #include "common/frame/library.h"
@@ -39,8 +40,6 @@ constexpr char kEsc = 27;
 constexpr int kEnterKey = -1, kF5 = 5, kF9 = 9, kF10 = 10, kEscKey = 11;
 constexpr int kWaitMap = 30003, kAlignmentMap = 30004;
 constexpr double kNotReadyWait = 3.0;
-
-std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
 
 DosDevice PortDevice(int n) {
   switch (n) {
@@ -122,7 +121,7 @@ std::string ShowState(Library& lib, bool alignment) {
   SharedBlock& s = lib.shared;
   EditorBlock& e = lib.editor;
   PrinterDriverState& d = *lib.printer;
-  const int state = s.StatusCode;
+  const std::int16_t state = s.StatusCode;
   auto compose = [&](std::string_view title) {
     std::string text;
     switch (state) {
@@ -162,8 +161,8 @@ std::string ShowState(Library& lib, bool alignment) {
   e.FieldMask = text;
   s.MessageText = text;
   ShowMessage(lib);
-  s.StatusCode = I16(state);
-  s.LastMessageCode = I16(state);
+  s.StatusCode = state;
+  s.LastMessageCode = state;
   return text;
 }
 
@@ -178,15 +177,15 @@ OperatorAnswer AskOperator(Library& lib, bool alignment, const std::string& show
   const int row = s.MessageRow > 0 ? s.MessageRow : 1;
   const int column = s.MessageRow > 0 ? s.MessageColumn : 33;
   for (;;) {
-    s.FieldLength = I16(alignment ? 1 : 0);
-    s.FieldRow = I16(row);
-    s.FieldColumn = I16(std::clamp(column + static_cast<int>(std::min<std::size_t>(shown.size(), 80)), 1, 80));
+    s.FieldLength = ClampInt16(alignment ? 1 : 0);
+    s.FieldRow = ClampInt16(row);
+    s.FieldColumn = ClampInt16(std::clamp(column + static_cast<int>(std::min<std::size_t>(shown.size(), 80)), 1, 80));
     // The letter typed at the last prompt goes.
     if (alignment) lib.platform.screen.PrintAt(s.FieldRow, s.FieldColumn, " ");
     s.FieldColors = 1500;
     s.FieldAttributes = 331;
     s.CursorColumn = -1;
-    s.KeyCode = I16(-(alignment ? kAlignmentMap : kWaitMap));
+    s.KeyCode = ClampInt16(-(alignment ? kAlignmentMap : kWaitMap));
     e.FieldMask.clear();
     const std::int16_t state = s.StatusCode;
     EditField(lib);
@@ -297,7 +296,7 @@ void PrintLine(Library& lib) {
           s.StatusCode = printstate::kPrinting;
           s.LastMessageCode = printstate::kPrinting;
         }
-      } else if (CheckPrinter(lib, I16(d.port + 10)) == 0) {
+      } else if (CheckPrinter(lib, ClampInt16(d.port + 10)) == 0) {
         s.StatusCode = printstate::kNotReady;
       } else if (s.StatusCode < printstate::kReady) {
         s.StatusCode = printstate::kReady;
@@ -376,7 +375,7 @@ void PrintLine(Library& lib) {
       const std::string key = lib.platform.keyboard().Poll();
       interrupt = key.size() == 1 && key[0] == kEsc;
     }
-    if (alignment) s.StatusCode = CheckPrinter(lib, I16(d.port + 10)) ? printstate::kReady : printstate::kNotReady;
+    if (alignment) s.StatusCode = CheckPrinter(lib, ClampInt16(d.port + 10)) ? printstate::kReady : printstate::kNotReady;
     if (interrupt) {
       interrupt = false;
       if (s.StatusCode == printstate::kNotReady) return;

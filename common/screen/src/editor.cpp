@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/base/int16.h"
 #include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/screen/input.h"
@@ -17,8 +18,6 @@
 namespace kevul {
 
 namespace {
-
-constexpr std::int16_t I16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
 using text::AllBlank;
 using text::IsDigit;
@@ -62,7 +61,7 @@ class Editor {
     if (s_.FieldLength < 0) s_.FieldLength = 0;
     if (s_.FieldColumn < 1) s_.FieldColumn = 1;
     if (s_.FieldColumn > 80) s_.FieldColumn = 80;
-    if (s_.FieldColumn + s_.FieldLength - 1 > 80) s_.FieldLength = I16(81 - s_.FieldColumn);
+    if (s_.FieldColumn + s_.FieldLength - 1 > 80) s_.FieldLength = ClampInt16(81 - s_.FieldColumn);
     len_ = s_.FieldLength;
     first_ = s_.FieldColumn;
     end_ = first_ + len_ - 1;
@@ -78,9 +77,9 @@ class Editor {
       s_.CursorColumn = 0;
     }
     const int attributes = std::abs(static_cast<int>(s_.FieldAttributes));
-    s_.FieldLevel = I16(attributes / 100 % 10);
-    s_.FieldRepeatLevel = I16(attributes / 10 % 10);
-    s_.FieldType = I16(attributes % 10);
+    s_.FieldLevel = ClampInt16(attributes / 100 % 10);
+    s_.FieldRepeatLevel = ClampInt16(attributes / 10 % 10);
+    s_.FieldType = ClampInt16(attributes % 10);
     kind_ = s_.FieldType;
     template_ = !e_.FieldMask.empty() && e_.FieldMask.back() == '_';
     decimalMask_ = kind_ > 4 && e_.FieldMask.find(',') != std::string::npos;
@@ -149,10 +148,10 @@ class Editor {
       }
     }
     if (s_.CursorColumn < first_ || s_.CursorColumn > end_)
-      s_.CursorColumn = I16(s_.CursorColumn == -1 && !oneKey_ ? end_ : first_);
+      s_.CursorColumn = ClampInt16(s_.CursorColumn == -1 && !oneKey_ ? end_ : first_);
     int exit = keycode::kEnter;
     if (!evaluateNow) exit = KeyLoop();
-    s_.KeyCode = I16(exit);
+    s_.KeyCode = ClampInt16(exit);
     return Evaluate();
   }
 
@@ -285,7 +284,7 @@ class Editor {
           continue;
         case keys::kShiftTab:
           if (FirstColumn()) return keycode::kBackspace;
-          s_.CursorColumn = I16(first_);
+          s_.CursorColumn = ClampInt16(first_);
           PlaceCursor();
           continue;
         case keys::kIns:
@@ -376,7 +375,7 @@ class Editor {
     if (temporaryMap_) {
       s_.KeyCode = getkey::kRestoreMap;
       GetKey(lib_);
-      s_.KeyCode = I16(exit);
+      s_.KeyCode = ClampInt16(exit);
       temporaryMap_ = false;
     }
     if (masked_ || oneKey_) {
@@ -420,7 +419,7 @@ class Editor {
       const auto last = e_.FieldDisplay.find_last_not_of(' ');
       for (std::size_t k = last == std::string::npos ? 0 : last + 1; k < n; ++k) e_.FieldDisplay[k] = '_';
     }
-    s_.StatusCode = I16(status);
+    s_.StatusCode = ClampInt16(status);
 
     if ((kind_ != 0 || template_) && s_.StatusCode <= 2) {
       if (s_.StatusCode != 2) {
@@ -443,7 +442,7 @@ class Editor {
             if (commaAppended && !e_.FieldDisplay.empty() && e_.FieldDisplay.back() == ',') e_.FieldDisplay.back() = ' ';
             // The offending position in the field becomes a screen column.
             if (position >= 1 && position <= len_)
-              s_.CursorColumn = I16(std::clamp(first_ + static_cast<int>(lead) + position - 1 - plus, first_, end_));
+              s_.CursorColumn = ClampInt16(std::clamp(first_ + static_cast<int>(lead) + position - 1 - plus, first_, end_));
           }
         }
         if (kind_ >= 3 && s_.StatusCode <= 2) StoreNumber();
@@ -490,7 +489,7 @@ class Editor {
     if (v < 0 && st_.sign == Sign::None) {
       // A minus where none is allowed would be lost from the stored digits.
       s_.StatusCode = 3;
-      s_.CursorColumn = I16(first_);
+      s_.CursorColumn = ClampInt16(first_);
       return;
     }
     int decimals = 0;

@@ -4,13 +4,12 @@
 #include <cstdlib>
 
 #include "common/base/colors.h"
+#include "common/base/int16.h"
 #include "common/frame/library.h"
 
 namespace kevul {
 
 namespace {
-
-constexpr std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
 
 // ---------------------------------------------------------------- built-in maps
 //
@@ -96,7 +95,7 @@ struct Builder {
 
   void Put(int row, int first, int last, int code) {
     if (row == 25) Touch25();
-    for (int c = first; c <= last; ++c) grid.Set(row, c, I16(code));
+    for (int c = first; c <= last; ++c) grid.Set(row, c, ClampInt16(code));
   }
 
   // `overrides`: the caller's packed records, which may change a built-in
@@ -181,25 +180,25 @@ bool Initialise(Library& lib) {
     int temporary = 0;
     if (s.KeyCode <= getkey::kFirstTemporary && s.KeyCode >= getkey::kLastTemporary) {
       temporary = s.KeyCode;
-      s.KeyCode = I16(-(1000 * s.MessageRow + 10 * s.MessageColumn + 9));
+      s.KeyCode = ClampInt16(-(1000 * s.MessageRow + 10 * s.MessageColumn + 9));
     }
     const int k = s.KeyCode;
     if ((k >= -19 && k <= -1) || (k >= -25809 && k <= -1010)) {
       const int v = -k;
       const int row = v / 1000, col = v / 10 % 100, d = v % 10;
       if (row >= 1 && row <= 25 && col >= 1 && col <= 80) {
-        std::int16_t fax = 4, fbx = 0, fcx = I16((col - 1) * 8), fdx = I16((row - 1) * 8);
+        std::int16_t fax = 4, fbx = 0, fcx = ClampInt16((col - 1) * 8), fdx = ClampInt16((row - 1) * 8);
         MouseCall(lib, fax, fbx, fcx, fdx);
         st.cursorShown = true;
         NoteMousePosition(st, row, col);
       }
-      s.KeyCode = I16(-(9900 + d));
+      s.KeyCode = ClampInt16(-(9900 + d));
       // The position command also names the map to come back to.
       st.mapNumber = 9900 + d;
       st.mapText.clear();
       st.mapBuilt = false;
     }
-    if (temporary != 0) s.KeyCode = I16(temporary);
+    if (temporary != 0) s.KeyCode = ClampInt16(temporary);
   }
   const int k = s.KeyCode;
   return k == getkey::kLastMousePosition || (k < -9900 && k >= getkey::kLastTemporary);
@@ -251,7 +250,7 @@ void WaitForKey(Library& lib, bool once) {
             keyText = std::string(1, static_cast<char>(-code & 0xFF));
             code = 0;
           }
-          s.KeyCode = I16(code);
+          s.KeyCode = ClampInt16(code);
         }
         if (!left) st.repeatDelay = 0;
         st.leftDown = left != 0;
@@ -336,7 +335,7 @@ std::vector<HotSpotRecord> UnpackHotSpots(std::string_view text, HotSpotRect* re
   auto get = [&text](std::size_t at) {
     const auto lo = static_cast<unsigned char>(text[at]);
     const auto hi = static_cast<unsigned char>(text[at + 1]);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+    return WrapInt16(lo | hi << 8);
   };
   std::vector<HotSpotRecord> out;
   if (rect) *rect = {};
@@ -364,7 +363,7 @@ void GetKey(Library& lib) {
   }
   const int k = s.KeyCode;
   if (k == getkey::kLastMousePosition) {
-    s.KeyCode = I16(100 * st.lastRow + st.lastCol);
+    s.KeyCode = ClampInt16(100 * st.lastRow + st.lastCol);
     return;
   }
   if (k <= getkey::kFirstMap && k >= getkey::kLastTemporary) {

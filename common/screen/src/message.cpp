@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "common/base/colors.h"
+#include "common/base/int16.h"
 #include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/frame/library.h"
@@ -20,8 +21,6 @@ namespace kevul {
 using namespace kevul::literals;
 
 namespace {
-
-constexpr std::int16_t I16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
 constexpr double kToneHertz = 876;
 constexpr double kToneTicks = 2;
@@ -194,7 +193,7 @@ void AddButtons(Window& w, const std::string& line, int row) {
     std::size_t end = cornerEnds ? FindAny(line, at + word.size(), {kHorizontal, kCornerBR})
                                  : FindAny(line, at + word.size(), {kHorizontal});
     if (end == std::string::npos) end = line.size();
-    w.spots.push_back({I16(row), I16(w.left + static_cast<int>(at)), I16(w.left + static_cast<int>(end) - 1), I16(code)});
+    w.spots.push_back({ClampInt16(row), ClampInt16(w.left + static_cast<int>(at)), ClampInt16(w.left + static_cast<int>(end) - 1), ClampInt16(code)});
   };
   button("INVIO", up, -1, false);
   button("ESC", up, 11, true);
@@ -225,7 +224,7 @@ void DrawLine(Library& lib, Window& w, const std::string& record, int offset, in
     const auto close = FindAny(line, open + 1, {']', kVertical});
     const int first = w.left + static_cast<int>(open) - 1;
     const int last = close == std::string::npos ? w.left + static_cast<int>(open) + 4 : w.left + static_cast<int>(close);
-    w.spots.push_back({I16(row), I16(std::max(first, 1)), I16(std::min(last, 80)), I16(w.nextField++)});
+    w.spots.push_back({ClampInt16(row), ClampInt16(std::max(first, 1)), ClampInt16(std::min(last, 80)), ClampInt16(w.nextField++)});
   }
   if (!line.empty() && static_cast<unsigned char>(line[0]) == kCornerBL) AddButtons(w, line, row);
   if (w.shadow && lineNo >= 2) {
@@ -330,19 +329,19 @@ void ShowWindow(Library& lib, const Request& req, int firstRecord, long n, std::
   if (rows == 1 && w.top == s.MessageRow && w.left == s.MessageColumn) {
     // A one-row window at the message place is a message of its width: the
     // next message clears it, so no region is kept for it.
-    s.MessageWidth = I16(w.right - w.left + 1);
+    s.MessageWidth = ClampInt16(w.right - w.left + 1);
     s.LastMessageCode = 0;
     lib.messages->textShown = true;
     lib.messages->textRow = w.top;
     lib.messages->textCol = w.left;
   } else if (saveIt) {
-    std::int16_t t = I16(w.top), l = I16(w.left), b = I16(w.bottom + (w.shadow ? 1 : 0)),
-                 r = I16(w.right + (w.shadow ? 1 : 0));
+    std::int16_t t = ClampInt16(w.top), l = ClampInt16(w.left), b = ClampInt16(w.bottom + (w.shadow ? 1 : 0)),
+                 r = ClampInt16(w.right + (w.shadow ? 1 : 0));
     const std::size_t before = lib.regions->levels.size();
     SaveRestoreRegion(lib, t, l, b, r);
     if (lib.regions->levels.size() > before) {
       w.saved = true;
-      s.MessageWidth = I16(s.MessageWidth - 1);
+      s.MessageWidth = ClampInt16(s.MessageWidth - 1);
     }
   }
   // Body lines.
@@ -375,10 +374,10 @@ void ShowWindow(Library& lib, const Request& req, int firstRecord, long n, std::
     std::vector<HotSpotRecord> spots = w.spots;
     // A window without fields or buttons still keeps the palette: its map
     // then holds one cell of code 0, which the rectangle has cleared anyway.
-    if (spots.empty()) spots.push_back({I16(w.top), I16(w.left), I16(w.left), 0});
-    spots.front().row = I16(-spots.front().row);
-    lib.editor.KeyText = PackHotSpots({I16(w.top), I16(w.left), I16(w.bottom), I16(w.right)}, spots);
-    s.KeyCode = callerTemporary ? callerKeyCode : I16(-30999);
+    if (spots.empty()) spots.push_back({ClampInt16(w.top), ClampInt16(w.left), ClampInt16(w.left), 0});
+    spots.front().row = ClampInt16(-spots.front().row);
+    lib.editor.KeyText = PackHotSpots({ClampInt16(w.top), ClampInt16(w.left), ClampInt16(w.bottom), ClampInt16(w.right)}, spots);
+    s.KeyCode = callerTemporary ? callerKeyCode : ClampInt16(getkey::kLastTemporary);
     GetKey(lib);
     temporaryMap = true;
   }
@@ -395,12 +394,12 @@ void ShowWindow(Library& lib, const Request& req, int firstRecord, long n, std::
         s.KeyCode = getkey::kRestoreMap;
         GetKey(lib);
       }
-      s.KeyCode = I16(code);
+      s.KeyCode = ClampInt16(code);
       lib.messages->acceptedKey = true;
       if (close && w.saved) {
         std::int16_t t = 0, l = 0, b = 0, r = 0;
         SaveRestoreRegion(lib, t, l, b, r);
-        s.MessageWidth = I16(s.MessageWidth + 1);
+        s.MessageWidth = ClampInt16(s.MessageWidth + 1);
       }
       return;
     }
@@ -549,7 +548,7 @@ void ShowMessage(Library& lib) {
   const std::int16_t savedKeyCode = s.KeyCode;
   st.acceptedKey = false;
   const bool keepColors = e.MessageForeground < 0;
-  if (keepColors) e.MessageForeground = I16(-e.MessageForeground);
+  if (keepColors) e.MessageForeground = ClampInt16(-e.MessageForeground);
   int fg = e.MessageForeground, bg = e.MessageBackground;
   if (fg == 0 && bg == 0) fg = 15;
   if (s.MessageRow == 0) {
@@ -635,12 +634,12 @@ void ShowMessage(Library& lib) {
   s.MessageText.clear();
   e.KeyText = savedKeyText;
   if (!st.acceptedKey) s.KeyCode = savedKeyCode;
-  s.MessageWidth = I16(width);
+  s.MessageWidth = ClampInt16(width);
   if (!keepColors) {
     e.MessageForeground = 0;
     e.MessageBackground = 0;
   }
-  if (s.MessageWidth == 0) s.MessageWidth = I16(-st.openWindows);
+  if (s.MessageWidth == 0) s.MessageWidth = ClampInt16(-st.openWindows);
   screen.SetColor(7, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/base/int16.h"
 #include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/screen/message.h"
@@ -13,8 +14,6 @@
 namespace kevul {
 
 namespace {
-
-constexpr std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
 
 using text::AllBlank;
 using text::IsDigit;
@@ -160,7 +159,7 @@ void NormalizeNumberDate(Library& lib) {
     for (char c : e.FieldText)
       if (IsDigit(c)) digits.push_back(c);
   } else {
-    s.StatusCode = I16(kind);
+    s.StatusCode = ClampInt16(kind);
     e.FieldDisplay = e.FieldText;
     std::string t = e.FieldText;
     {
@@ -199,7 +198,7 @@ void NormalizeNumberDate(Library& lib) {
         continue;
       }
       auto fail = [&] {
-        s.CursorColumn = I16(i + 1);
+        s.CursorColumn = ClampInt16(i + 1);
         e.FieldText = t;
       };
       if (Code(c) < ',' || Code(c) > '9' || c == '-' || c == '+') return fail();

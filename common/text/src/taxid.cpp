@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/base/int16.h"
 #include "common/base/textutil.h"
 #include "common/text/codetables.h"
 #include "common/text/numtext.h"
@@ -189,7 +190,7 @@ TaxIdCheck CheckTaxIdText(std::string_view fieldText, std::string_view mask) {
   }
   for (std::size_t i = 0; i < len; ++i) {
     if (!FitsPattern(r.working[i], pattern[i], r.kind == TaxIdKind::VatNumber)) {
-      r.cursorColumn = static_cast<std::int16_t>(i + 1);
+      r.cursorColumn = ClampInt16(static_cast<long long>(i) + 1);
       r.text = t;
       return r;
     }
@@ -212,16 +213,16 @@ TaxIdCheck CheckTaxIdText(std::string_view fieldText, std::string_view mask) {
       t = FixedWidthNumber(value, elevenDigits);
       if (t != "99999999999") {
         if (VatCheckDigit(t.substr(0, 10)) != t[10]) {
-          r.cursorColumn = static_cast<std::int16_t>(len);
+          r.cursorColumn = ClampInt16(static_cast<long long>(len));
         } else if (!ValidVatOffice(t.substr(7, 3))) {
-          r.cursorColumn = static_cast<std::int16_t>(len == 13 ? 9 : len - 3);
+          r.cursorColumn = ClampInt16(len == 13 ? 9 : static_cast<long long>(len) - 3);
         }
       }
       r.working = t;
       r.decodable = true;
     }
   } else {
-    if (PersonalCodeCheckLetter(t.substr(0, 15)) != t[15]) r.cursorColumn = static_cast<std::int16_t>(len);
+    if (PersonalCodeCheckLetter(t.substr(0, 15)) != t[15]) r.cursorColumn = ClampInt16(static_cast<long long>(len));
     r.decodable = true;
   }
 
