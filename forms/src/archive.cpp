@@ -6,9 +6,9 @@
 #include "common/base/blocks.h"
 #include "common/base/int16.h"
 #include "common/base/textutil.h"
-#include "common/files/fileopen.h"
 #include "common/frame/library.h"
 #include "common/screen/message.h"
+#include "common/screen/wait.h"
 #include "common/text/numtext.h"
 
 namespace kevul {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/base/textutil.h"
-#include "common/files/fileopen.h"
 #include "common/frame/library.h"
+#include "common/screen/wait.h"
 #include "platform/commands.h"
 #include "platform/dospath.h"
 #include "telematic/drives.h"

@@ -10,12 +10,18 @@
 #include "common/frame/library.h"
 #include "common/frame/pathcheck.h"
 #include "common/screen/message.h"
+#include "common/screen/wait.h"
 #include "common/text/numtext.h"
 #include "platform/dospath.h"
 
 namespace kevul {
 
 namespace {
+
+// The source opens exclusive, and an empty one counts as missing; the
+// temporary copy opens exclusive and empty.
+constexpr OpenModeCode kSourceOpen{.kind = OpenKind::BinaryExclusive, .after = AfterOpen::EmptyIsMissing};
+constexpr OpenModeCode kTemporaryOpen{.kind = OpenKind::BinaryExclusive, .after = AfterOpen::EmptyTheFile};
 
 struct CopyName {
   std::string name;
@@ -115,7 +121,7 @@ std::int16_t CopyFile(Library& lib, std::string_view sourceText, std::string_vie
     status = 108;
   } else {
     std::string name = src.name;
-    std::int16_t mode = 88, length = 0;
+    std::int16_t mode = kSourceOpen.Code(), length = 0;
     OpenWithRetry(lib, name, mode, inNumber, length);
     status = s.StatusCode;
     inOpen = status == 0;
@@ -123,7 +129,7 @@ std::int16_t CopyFile(Library& lib, std::string_view sourceText, std::string_vie
   if (status == 0) {
     // The copy goes to a temporary file beside the target.
     temp = TemporaryBeside(lib, dst.name);
-    std::int16_t mode = 89, length = 0;
+    std::int16_t mode = kTemporaryOpen.Code(), length = 0;
     OpenWithRetry(lib, temp, mode, outNumber, length);
     status = s.StatusCode;
     outOpen = status == 0;

@@ -14,12 +14,12 @@
 
 #include "common/base/int16.h"
 #include "common/base/textutil.h"
-#include "common/files/fileopen.h"
 #include "common/frame/library.h"
 #include "common/printing/printer.h"
 #include "common/screen/editor.h"
 #include "common/screen/input.h"
 #include "common/screen/message.h"
+#include "common/screen/wait.h"
 
 namespace kevul {
 

@@ -1,4 +1,4 @@
-// GetKey, the mouse driver calls and WaitSeconds.
+// GetKey and the mouse driver calls.
 #include "common/screen/input.h"
 
 #include <cstdlib>
@@ -418,26 +418,6 @@ void MouseShow(Library& lib) {
 void MouseHide(Library& lib) {
   std::int16_t ax = 2, bx = 0, cx = 0, dx = 0;
   MouseCall(lib, ax, bx, cx, dx);
-}
-
-void WaitSeconds(Library& lib, float seconds) {
-  Clock& clock = lib.platform.clock();
-  // The timer runs from 0 to 86400 and starts again at midnight: the time
-  // waited is summed step by step so that a wait across midnight lasts as
-  // long as any other. A wait of a day or more is cut to one day.
-  double wanted = static_cast<double>(seconds);
-  if (!(wanted > 0)) wanted = 0;
-  if (wanted > 86400) wanted = 86400;
-  double last = clock.Timer(), waited = 0;
-  while (waited < wanted) {
-    clock.Idle();
-    const double now = clock.Timer();
-    double step = now - last;
-    if (step < 0) step += 86400;
-    waited += step;
-    last = now;
-  }
-  lib.platform.keyboard().Flush();
 }
 
 }  // namespace kevul

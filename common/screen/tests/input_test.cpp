@@ -269,17 +269,6 @@ TEST(PackedHotSpots, RoundTripAndDamagedText) {
   EXPECT_EQ(rect.top, 0);
 }
 
-TEST(WaitSeconds, LastsAsLongAcrossMidnight) {
-  HeadlessLibrary h({}, "clock = 2026-01-01 23:59:59\n");
-  const double t0 = h.Seconds();
-  WaitSeconds(*h.lib, 2.0f);
-  EXPECT_NEAR(h.Seconds() - t0, 2.0, 0.02);
-  const double t1 = h.Seconds();
-  WaitSeconds(*h.lib, 0.5f);
-  EXPECT_NEAR(h.Seconds() - t1, 0.5, 0.02);
-  WaitSeconds(*h.lib, -1.0f);  // nothing to wait
-}
-
 TEST(GetKey, TemporaryMapAtTheFirstCallStartsTheMouseAtTheMessagePlace) {
   HeadlessLibrary h;
   h.shared.MessageRow = 24;

@@ -1,5 +1,5 @@
-// Keyboard and mouse input: GetKey with its hot-spot maps, the four small
-// mouse driver calls, and the timed wait.
+// Keyboard and mouse input: GetKey with its hot-spot maps and the four
+// small mouse driver calls.
 //
 // GetKey waits for a key or a click. The key string goes to KeyText (one
 // character, or NUL and the scan code of an extended key); a click gives the
@@ -114,10 +114,6 @@ void MouseCall(Library& lib, std::int16_t& ax, std::int16_t& bx, std::int16_t& c
 void MouseState(Library& lib, int& row, int& col, int& left, int& right);
 void MouseShow(Library& lib);
 void MouseHide(Library& lib);
-
-// Waits the given seconds on the timer (also across midnight), then empties
-// the type-ahead buffer so that keys pressed meanwhile are dropped.
-void WaitSeconds(Library& lib, float seconds);
 
 // The built-in hot-spot map of a number, or an empty span when it has none.
 std::span<const HotSpotRecord> BuiltInHotSpotMap(int number);
