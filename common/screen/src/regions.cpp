@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/base/colors.h"
 #include "common/base/int16.h"
 #include "common/frame/library.h"
 #include "platform/screen.h"
@@ -37,7 +38,7 @@ void Save(TextScreen& screen, Tones& tones, RegionStack& stack, int top, int lef
           // puts back only those runs.
           screen.SetColor(15, 0);
           screen.PrintAt(1, 31, "*Tabella NTQED608 insufficiente!");
-          tones.Sound(876, 2);
+          MessageTone(tones);
           return;
         }
         level.runs.push_back({0, cell.attr});
