@@ -5,6 +5,7 @@
 
 #include "common/base/blocks.h"
 #include "common/base/int16.h"
+#include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/screen/message.h"
@@ -57,7 +58,7 @@ bool ReadRecordText(Library& lib, int file, std::int32_t record, std::string& ou
     return false;
   }
   out = *files.RecordBuffer(file);
-  lib.shared.StatusCode = 0;
+  lib.shared.StatusCode = status::kOk;
   return true;
 }
 
@@ -125,7 +126,7 @@ std::int16_t ArchiveRecordNumber(const SharedBlock& shared, int table, int row, 
   if (table > 9) r += (block - 1) * static_cast<std::int32_t>(shared.CompanyBlockSize);
   if (r < 1) return kArchiveBadIndex;
   record = r;
-  return 0;
+  return status::kOk;
 }
 
 double ReadArchiveNumber(Library& lib, double ref) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/base/int16.h"
+#include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/frame/pathcheck.h"
@@ -77,14 +78,14 @@ std::int16_t HasDriveB(Library& lib) { return (lib.platform.machine().EquipmentW
 
 void TestDrive(Library& lib) {
   const std::string& text = lib.editor.FieldText;
-  lib.shared.StatusCode = !text.empty() && ProbeDrive(lib, text[0], {}) ? 0 : -1;
+  lib.shared.StatusCode = !text.empty() && ProbeDrive(lib, text[0], {}) ? status::kOk : kDriveNotReady;
 }
 
 void FindFileOnDrive(Library& lib) {
   SharedBlock& s = lib.shared;
   EditorBlock& e = lib.editor;
   Platform& p = lib.platform;
-  s.StatusCode = 0;
+  s.StatusCode = status::kOk;
   const std::string spec = e.FieldText;
   if (!spec.empty()) {
     auto fail = [&](DosError err) {
@@ -122,7 +123,7 @@ void FindFileOnDrive(Library& lib) {
       }
       p.screen.SetAttribute(colours);
       if (!s.MessageText.empty()) ShowMessage(lib);
-      s.StatusCode = 0;
+      s.StatusCode = status::kOk;
     }
   }
   s.MessageText.clear();
@@ -133,7 +134,7 @@ void FindBaseFolder(Library& lib) {
   e.FieldBlank = e.FieldText;
   e.FieldText = "C";
   TestDrive(lib);
-  e.FieldText = lib.shared.StatusCode == 0 ? std::string("C:\\") : e.FieldBlank;
+  e.FieldText = lib.shared.StatusCode == status::kOk ? std::string("C:\\") : e.FieldBlank;
   if (e.FieldText != "C:\\") return;
   const std::string allUsers = AllUsersDesktop(lib);
   if (PathCheck(lib, allUsers + "KEVULPAR") != 0) e.FieldText = allUsers;

@@ -2,6 +2,7 @@
 // folder of temporary files.
 #include <string>
 
+#include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/screen/wait.h"
@@ -13,8 +14,6 @@
 namespace kevul {
 
 namespace {
-
-constexpr std::int16_t kKillFailed = 101;
 
 // The folder of a pattern whose last "\" lies at position 5 or later
 // ("C:\X\A.TMP" -> "C:\X"); "" when it lies at the root.
@@ -41,7 +40,7 @@ void KillFiles(Library& lib, std::string_view patternIn) {
   const bool commandSafe = pattern.find_first_of("<>|") == std::string::npos;
 
   for (;;) {
-    s.StatusCode = 0;
+    s.StatusCode = status::kOk;
     DosError err = p.files.Kill(pattern);
     if (err == DosError::None) {
       if (pause) PauseOrKey(lib, 1);

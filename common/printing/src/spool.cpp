@@ -209,7 +209,7 @@ void DeliverPrintFile(Library& lib) {
   // 5. The folder must take a new file.
   if (folder.empty() || folder.back() != '\\') return;
   if (PathCheck(lib, "@" + folder.substr(0, folder.size() - 1)) == 0) {
-    s.StatusCode = 108;
+    s.StatusCode = kDeliveryFolderNotWritable;
     return;
   }
   // 6. A finished spool file of the current folder goes into it.

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "common/base/int16.h"
+#include "common/base/packed.h"
+#include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/screen/input.h"
@@ -18,6 +20,11 @@
 namespace kevul {
 
 namespace {
+
+// The field of one-key mode: light grey on black, level 3, repeat level 3,
+// text as typed.
+constexpr ColorPair kOneKeyColors{7, 0};
+constexpr FieldAttributeCode kOneKeyAttributes{3, 3, 0};
 
 using text::AllBlank;
 using text::IsDigit;
@@ -46,7 +53,7 @@ class Editor {
       const std::int16_t exit = s_.KeyCode;
       ShowMessage(lib_);
       s_.KeyCode = exit;
-      if (s_.StatusCode == 0) return;
+      if (s_.StatusCode == status::kOk) return;
     }
   }
 
@@ -71,15 +78,15 @@ class Editor {
     oneKey_ = len_ == 0;
     cursorVisible_ = true;
     if (oneKey_) {
-      s_.FieldColors = 700;
-      s_.FieldAttributes = 330;
+      s_.FieldColors = kOneKeyColors.Code();
+      s_.FieldAttributes = kOneKeyAttributes.Code();
       cursorVisible_ = s_.CursorColumn < 0;
       s_.CursorColumn = 0;
     }
-    const int attributes = std::abs(static_cast<int>(s_.FieldAttributes));
-    s_.FieldLevel = ClampInt16(attributes / 100 % 10);
-    s_.FieldRepeatLevel = ClampInt16(attributes / 10 % 10);
-    s_.FieldType = ClampInt16(attributes % 10);
+    const FieldAttributeCode attributes = FieldAttributeCode::Decode(s_.FieldAttributes);
+    s_.FieldLevel = ClampInt16(attributes.level);
+    s_.FieldRepeatLevel = ClampInt16(attributes.repeatLevel);
+    s_.FieldType = ClampInt16(attributes.kind);
     kind_ = s_.FieldType;
     template_ = !e_.FieldMask.empty() && e_.FieldMask.back() == '_';
     decimalMask_ = kind_ > 4 && e_.FieldMask.find(',') != std::string::npos;
@@ -101,12 +108,13 @@ class Editor {
   // Returns false when the call ends without evaluation.
   bool Pass() {
     e_.TypedValue = 0;
-    s_.StatusCode = 0;
+    s_.StatusCode = status::kOk;
     insert_ = s_.KeyCode == keycode::kIns;
     lastTyped_ = end_;
     typed_ = false;
-    fg_ = s_.FieldColors / 100;
-    bg_ = s_.FieldColors % 100;
+    const ColorPair colors = ColorPair::Decode(s_.FieldColors);
+    fg_ = colors.foreground;
+    bg_ = colors.background;
     bool evaluateNow = false;
     if (s_.KeyCode < -1) {
       switch (s_.KeyCode) {
@@ -379,7 +387,7 @@ class Editor {
       temporaryMap_ = false;
     }
     if (masked_ || oneKey_) {
-      s_.StatusCode = 0;
+      s_.StatusCode = status::kOk;
       return false;
     }
     const std::size_t n = static_cast<std::size_t>(len_);
@@ -403,12 +411,12 @@ class Editor {
     if (pointAsComma_ && e_.FieldText.find('.') != std::string::npos) PointToComma();
     if (exit >= 24 && exit <= 29) e_.FieldText = e_.FieldBefore;
 
-    int status = 0;
-    if (e_.FieldText != e_.FieldBefore) status = 1;
-    if (AllBlank(e_.FieldText)) status = 2;
-    if (kind_ >= 3 && invalid && status != 2) status = 3;
+    int condition = status::kOk;
+    if (e_.FieldText != e_.FieldBefore) condition = status::kChanged;
+    if (AllBlank(e_.FieldText)) condition = status::kEmpty;
+    if (kind_ >= 3 && invalid && condition != status::kEmpty) condition = status::kBadNumber;
     bool commaAppended = false;
-    if (decimalMask_ && status < 2 && e_.FieldText.find(',') == std::string::npos && n > 0) {
+    if (decimalMask_ && condition < status::kEmpty && e_.FieldText.find(',') == std::string::npos && n > 0) {
       e_.FieldText = RightEndIn(Trim(e_.FieldText), n).substr(1) + ",";
       commaAppended = true;
     }
@@ -419,10 +427,10 @@ class Editor {
       const auto last = e_.FieldDisplay.find_last_not_of(' ');
       for (std::size_t k = last == std::string::npos ? 0 : last + 1; k < n; ++k) e_.FieldDisplay[k] = '_';
     }
-    s_.StatusCode = ClampInt16(status);
+    s_.StatusCode = ClampInt16(condition);
 
-    if ((kind_ != 0 || template_) && s_.StatusCode <= 2) {
-      if (s_.StatusCode != 2) {
+    if ((kind_ != 0 || template_) && s_.StatusCode <= status::kEmpty) {
+      if (s_.StatusCode != status::kEmpty) {
         if (kind_ >= 5) {
           const std::string trimmed(Trim(e_.FieldText));
           int plus = 0;  // a "+" put in front, which the screen does not show
@@ -438,28 +446,28 @@ class Editor {
           NormalizeNumberDate(lib_);
           const int position = s_.CursorColumn;
           s_.CursorColumn = cursor;
-          if (s_.StatusCode >= 3 && s_.StatusCode <= 9) {
+          if (status::IsRefused(s_.StatusCode)) {
             if (commaAppended && !e_.FieldDisplay.empty() && e_.FieldDisplay.back() == ',') e_.FieldDisplay.back() = ' ';
             // The offending position in the field becomes a screen column.
             if (position >= 1 && position <= len_)
               s_.CursorColumn = ClampInt16(std::clamp(first_ + static_cast<int>(lead) + position - 1 - plus, first_, end_));
           }
         }
-        if (kind_ >= 3 && s_.StatusCode <= 2) StoreNumber();
+        if (kind_ >= 3 && s_.StatusCode <= status::kEmpty) StoreNumber();
         if (kind_ == 1 || kind_ == 2) CleanTextField(lib_);
       }
-      if (s_.StatusCode <= 2) {
-        if (template_ && e_.FieldDisplay == e_.FieldBefore && !AllBlank(e_.FieldDisplay)) s_.StatusCode = 0;
+      if (s_.StatusCode <= status::kEmpty) {
+        if (template_ && e_.FieldDisplay == e_.FieldBefore && !AllBlank(e_.FieldDisplay)) s_.StatusCode = status::kOk;
         PrintAt(first_, e_.FieldDisplay);
       }
     }
     if (s_.FieldLevel == 1) {
-      if (s_.StatusCode == 0) s_.StatusCode = 1;
-      else if (s_.StatusCode == 2 && e_.FieldDisplay == e_.FieldBefore) s_.StatusCode = 0;
+      if (s_.StatusCode == status::kOk) s_.StatusCode = status::kChanged;
+      else if (s_.StatusCode == status::kEmpty && e_.FieldDisplay == e_.FieldBefore) s_.StatusCode = status::kOk;
     }
-    const bool empty = AllBlank(e_.FieldText) || status == 2;
+    const bool empty = AllBlank(e_.FieldText) || condition == status::kEmpty;
     if ((empty && (exit == 14 || exit == 17 || exit == 18)) || exit == 10 || exit == 11 || (exit >= 26 && exit <= 99))
-      s_.StatusCode = -1;
+      s_.StatusCode = status::kLeftByNavigation;
     screen_.SetColor(7, 0);
     return true;
   }
@@ -488,7 +496,7 @@ class Editor {
     const double v = e_.TypedValue;
     if (v < 0 && st_.sign == Sign::None) {
       // A minus where none is allowed would be lost from the stored digits.
-      s_.StatusCode = 3;
+      s_.StatusCode = status::kBadNumber;
       s_.CursorColumn = ClampInt16(first_);
       return;
     }

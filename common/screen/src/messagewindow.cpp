@@ -4,6 +4,7 @@
 
 #include "common/base/colors.h"
 #include "common/base/int16.h"
+#include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/screen/input.h"
@@ -208,7 +209,7 @@ void ShowMessageWindow(Library& lib, const MessageRecords& records, const Window
     // A one-row window at the message place is a message of its width: the
     // next message clears it, so no region is kept for it.
     s.MessageWidth = ClampInt16(w.right - w.left + 1);
-    s.LastMessageCode = 0;
+    s.LastMessageCode = status::kOk;
     lib.messages->textShown = true;
     lib.messages->textRow = w.top;
     lib.messages->textCol = w.left;

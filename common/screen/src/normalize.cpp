@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "common/base/int16.h"
+#include "common/base/packed.h"
+#include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/screen/message.h"
@@ -136,7 +138,7 @@ void CleanTextField(Library& lib) {
     const std::size_t from = last == std::string::npos ? 0 : last + 1;
     for (std::size_t k = from; k < e.FieldDisplay.size() && k < e.FieldMask.size(); ++k) e.FieldDisplay[k] = e.FieldMask[k];
   }
-  if (AllBlank(t)) s.StatusCode = 2;
+  if (AllBlank(t)) s.StatusCode = status::kEmpty;
 }
 
 // ---------------------------------------------------------------- NormalizeNumberDate
@@ -144,7 +146,7 @@ void CleanTextField(Library& lib) {
 void NormalizeNumberDate(Library& lib) {
   SharedBlock& s = lib.shared;
   EditorBlock& e = lib.editor;
-  const int kind = std::abs(s.FieldAttributes % 10);
+  const int kind = FieldAttributeCode::Decode(s.FieldAttributes).kind;
   const bool templ = IsTemplate(e.FieldMask);
   std::string picture = e.FieldMask;
   int picLength = templ ? s.FieldLength : static_cast<int>(picture.size());
@@ -159,6 +161,8 @@ void NormalizeNumberDate(Library& lib) {
     for (char c : e.FieldText)
       if (IsDigit(c)) digits.push_back(c);
   } else {
+    // Until the value is found good, the status is the field's kind: 5 a
+    // bad number, 6 to 8 a bad date of that kind.
     s.StatusCode = ClampInt16(kind);
     e.FieldDisplay = e.FieldText;
     std::string t = e.FieldText;
@@ -278,7 +282,7 @@ void CheckDateField(Library& lib) {
   SharedBlock& s = lib.shared;
   EditorBlock& e = lib.editor;
   const std::string saved = e.FieldText;
-  s.StatusCode = 0;
+  s.StatusCode = status::kOk;
   auto fail = [&] {
     s.MessageText = "*Data non valida";
     ShowMessage(lib);

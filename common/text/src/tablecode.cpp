@@ -1,6 +1,7 @@
 #include "common/text/tablecode.h"
 
 #include "common/base/colors.h"
+#include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/text/numtext.h"
 
@@ -144,10 +145,10 @@ TableCodeAnswer FindTableCode(SharedBlock& shared, TableCodeContext& context, st
 }
 
 std::int16_t ProvinceCodeStatus(std::string_view code) {
-  if (code.size() != 2) return 99;
+  if (code.size() != 2) return status::kErrorShown;
   for (std::size_t at = kProvinces.find(code); at != std::string_view::npos; at = kProvinces.find(code, at + 1))
-    if (at % 2 == 0) return 0;  // a match that starts an entry
-  return 99;
+    if (at % 2 == 0) return status::kOk;  // a match that starts an entry
+  return status::kErrorShown;
 }
 
 std::string ProvinceOfCap(std::string_view cap) {
@@ -165,7 +166,7 @@ void CheckProvinceCap(SharedBlock& shared, EditorBlock& editor) {
   const std::string& t = editor.FieldText;
   if (t.size() != 2 && t.size() != 5) return;
   if (text::AllBlank(t)) {
-    shared.StatusCode = 2;
+    shared.StatusCode = status::kEmpty;
     return;
   }
   if (t.size() == 2) shared.StatusCode = ProvinceCodeStatus(t);

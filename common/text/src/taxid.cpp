@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/base/int16.h"
+#include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/text/codetables.h"
 #include "common/text/numtext.h"
@@ -274,7 +275,7 @@ std::string DecodeVatNumber(std::string_view officeName) {
 
 void CheckTaxId(SharedBlock& shared, EditorBlock& editor, TaxIdState& state, CodeTableFiles& tables) {
   const std::string upper = text::UpperCase(editor.FieldText);
-  if (upper != state.lastText) shared.LastMessageCode = 0;
+  if (upper != state.lastText) shared.LastMessageCode = status::kOk;
   state.lastText = upper;
 
   TaxIdCheck r = CheckTaxIdText(editor.FieldText, editor.FieldMask);

@@ -22,7 +22,7 @@ struct Library;
 // is its scan code - 58; a few single characters have codes of their own.
 namespace keycode {
 inline constexpr int kEnter = -1;
-inline constexpr int kF1 = 1, kF5 = 5, kF10 = 10;
+inline constexpr int kF1 = 1, kF5 = 5, kF9 = 9, kF10 = 10;
 inline constexpr int kEsc = 11;
 inline constexpr int kHome = 13, kUp = 14, kPgUp = 15, kTab = 16, kLeft = 17;
 inline constexpr int kBackspace = 18, kRight = 19;
