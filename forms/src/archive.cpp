@@ -5,6 +5,7 @@
 
 #include "common/base/blocks.h"
 #include "common/base/int16.h"
+#include "common/base/packed.h"
 #include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/frame/library.h"
@@ -205,12 +206,10 @@ void R2001(Library& lib, FormState& state, FormText& text, const FormStatusHook&
   }
   const int field = state[StoredField];
   if (state[StoredFieldMap] == state[MapNumber] && field >= 1 && field <= 99) {
-    // The hundreds digit of the field word: the field holds a value or not.
-    std::int16_t& word = state[FieldWord(field)];
-    const int magnitude = std::abs(static_cast<int>(word));
-    const bool holds = state[LastEditError] != 2 && magnitude % 100 != 0;
-    const int updated = magnitude - (magnitude / 100 % 10) * 100 + (holds ? 100 : 0);
-    word = ClampInt16(word < 0 ? -updated : updated);
+    // The field word tells whether the field holds a value.
+    FieldWordCode word = FieldWordCode::Decode(state[FieldWord(field)]);
+    word.holdsValue = state[LastEditError] != status::kEmpty && word.column != 0;
+    state[FieldWord(field)] = word.Code();
   }
   if (!stored) return;
   if (bookkeeping) bookkeeping(state, text);

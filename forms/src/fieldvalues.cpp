@@ -7,6 +7,7 @@
 #include "common/base/blocks.h"
 #include "common/base/colors.h"
 #include "common/base/int16.h"
+#include "common/base/packed.h"
 #include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/frame/library.h"
@@ -171,7 +172,7 @@ void FindFieldDescriptor(FormState& state, FormText& text) {
   const int selector = state[FieldSelector];
   const bool routine = selector >= kFirstRoutineSelector;
   int line = std::abs(static_cast<int>(state[DescLine]));
-  if (selector >= 1 && !routine && state[DescLine] >= 0) line = std::abs(static_cast<int>(state[FieldWord(selector)])) / 1000;
+  if (selector >= 1 && !routine && state[DescLine] >= 0) line = FieldWordCode::Decode(state[FieldWord(selector)]).line;
   ClearDescriptor(state);
   if (selector < 1 || line < 1 || line > kMapLines) return;
   const std::string& mapLine = text[MapLines(line)];

@@ -28,5 +28,15 @@ TEST(PackedCodes, ColorPairsAndFieldAttributesRoundTrip) {
   EXPECT_EQ(FieldAttributeCode::Decode(1234).level, 2) << "only three digits count";
 }
 
+TEST(PackedCodes, FieldWordsKeepLineValueMarkColumnAndReach) {
+  static_assert(FieldWordCode::Decode(12133) == FieldWordCode{12, true, 33, false});
+  static_assert(FieldWordCode::Decode(-5007) == FieldWordCode{5, false, 7, true});
+  static_assert(FieldWordCode{21, true, 80, false}.Code() == 21180);
+  static_assert(FieldWordCode{3, false, 12, true}.Code() == -3012);
+  static_assert(FieldWordCode::Decode(0) == FieldWordCode{});
+  EXPECT_TRUE(FieldWordCode::Decode(4712).holdsValue) << "any hundreds digit but 0";
+  EXPECT_EQ(FieldWordCode::Decode(-32768), (FieldWordCode{32, true, 68, true}));
+}
+
 }  // namespace
 }  // namespace kevul

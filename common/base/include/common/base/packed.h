@@ -39,4 +39,25 @@ struct FieldAttributeCode {
   friend constexpr bool operator==(FieldAttributeCode, FieldAttributeCode) = default;
 };
 
+// The word of a field of a map (FormState 301-399): map line * 1000 + 100
+// when the field holds a value + column; negative when the field is shown
+// but cannot be reached, 0 when there is no such field. Any hundreds digit
+// but 0 reads as holding a value.
+struct FieldWordCode {
+  int line = 0;
+  bool holdsValue = false;
+  int column = 0;
+  bool displayOnly = false;
+
+  static constexpr FieldWordCode Decode(int code) {
+    const int a = code < 0 ? -code : code;
+    return {a / 1000, a / 100 % 10 != 0, a % 100, code < 0};
+  }
+  constexpr std::int16_t Code() const {
+    const long long magnitude = line * 1000LL + (holdsValue ? 100 : 0) + column;
+    return ClampInt16(displayOnly ? -magnitude : magnitude);
+  }
+  friend constexpr bool operator==(FieldWordCode, FieldWordCode) = default;
+};
+
 }  // namespace kevul
