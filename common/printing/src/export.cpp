@@ -25,7 +25,7 @@ using text::Code;
 using text::IsDigit;
 
 constexpr char kMarkerChar = static_cast<char>(135);
-constexpr int kOutputChannel = 10, kWorkChannel = 9;
+constexpr int kOutputChannel = kPrintChannel, kWorkChannel = 9;
 constexpr std::size_t kMaxBlockLines = 50, kMaxSeparators = 10;
 constexpr unsigned char kDate = '}', kDigits = '{', kSign = 241, kFill = 183, kFillStars = 184;
 constexpr std::string_view kNoLayout = "*Trasferimento a Excel non ancora attivato";

@@ -57,9 +57,9 @@ std::string PortName(int port) { return "LPT" + std::to_string(port) + ":"; }
 
 void OpenPort(Library& lib, int port) {
   FileTable& files = lib.platform.files;
-  files.Close(10);
+  files.Close(kPrintChannel);
   // A port that cannot be opened shows at the first write as not ready.
-  files.Open(10, PortName(port), OpenSpec{FileMode::Output});
+  files.Open(kPrintChannel, PortName(port), OpenSpec{FileMode::Output});
 }
 
 // Writes the text to the DOS printer device, which stays open on a file
@@ -233,7 +233,7 @@ DosError Output(Library& lib) {
   std::string out = t;
   if (const std::size_t blank = out.find(static_cast<char>(255)); blank != std::string::npos) out[blank] = ' ';
   if (out.ends_with(kEndMark)) out.resize(out.size() - 2);
-  if (d.channel10) return lib.platform.files.WriteText(10, out);
+  if (d.channel10) return lib.platform.files.WriteText(kPrintChannel, out);
   return WriteDosPrinter(lib, out);
 }
 
@@ -258,7 +258,7 @@ std::int16_t CheckPrinter(Library& lib, std::int16_t n) {
     return files.PrinterStatus(PortDevice(n)) == DosError::None ? -1 : 0;
   }
   if (n == 10) return PrinterReady(lib);
-  if (n >= 11 && n <= 13) return files.WriteText(10, std::string()) == DosError::None ? -1 : 0;
+  if (n >= 11 && n <= 13) return files.WriteText(kPrintChannel, std::string()) == DosError::None ? -1 : 0;
   return 0;
 }
 

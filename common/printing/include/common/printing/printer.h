@@ -36,6 +36,11 @@ namespace kevul {
 
 struct Library;
 
+// The file number of the driver's output once a port has been given (the
+// printer device, or the caller's own file): the back-ends that write files
+// use it too.
+inline constexpr int kPrintChannel = 10;
+
 // Printer states in StatusCode.
 namespace printstate {
 inline constexpr int kReady = 100;        // operator asked and confirmed
@@ -160,8 +165,8 @@ struct ExportState {
 // The driver's state for the run of the program.
 struct PrinterDriverState {
   int port = 0;              // 0: the DOS printer device
-  bool channel10 = false;    // a port has been given: output goes to channel 10
-  bool reopen = false;       // channel 10 to be opened on "LPT" + port + ":"
+  bool channel10 = false;    // a port has been given: output goes to kPrintChannel
+  bool reopen = false;       // kPrintChannel to be opened on "LPT" + port + ":"
   std::string title;         // empty: no job started
   std::string prompt;        // the operator prompt of the job
   std::string lastLine;      // the line to print again
