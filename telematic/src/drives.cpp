@@ -12,6 +12,7 @@
 #include "common/frame/pathcheck.h"
 #include "common/screen/input.h"
 #include "common/screen/message.h"
+#include "common/screen/wait.h"
 #include "platform/commands.h"
 #include "telematic/windirs.h"
 
@@ -172,13 +173,7 @@ void WaitKey(Library& lib) {
   p.keyboard().Flush();
   lib.shared.KeyCode = 0;
   for (;;) {
-    const std::string key = p.keyboard().Poll();
-    if (key.empty()) {
-      p.Present();
-      p.clock().Idle();
-      continue;
-    }
-    const int code = KeyCodeOf(key);
+    const int code = KeyCodeOf(WaitForAnyKey(lib));
     if (code == keycode::kEnter || code == keycode::kEsc || code == keycode::kF5 || code == keycode::kUp ||
         code == keycode::kDown) {
       lib.shared.KeyCode = ClampInt16(code);

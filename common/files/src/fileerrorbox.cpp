@@ -9,6 +9,7 @@
 #include "common/frame/library.h"
 #include "common/screen/input.h"
 #include "common/screen/regions.h"
+#include "common/screen/wait.h"
 #include "common/text/numtext.h"
 #include "platform/cp437.h"
 
@@ -108,13 +109,7 @@ void FileErrorBox(Library& lib, std::string_view name, int error) {
   DrawFileErrorBox(lib, name, error);
   lib.shared.KeyCode = 0;
   for (;;) {
-    const std::string key = lib.platform.keyboard().Poll();
-    if (key.empty()) {
-      lib.platform.Present();
-      lib.platform.clock().Idle();
-      continue;
-    }
-    const int code = KeyCodeOf(key);
+    const int code = KeyCodeOf(WaitForAnyKey(lib));
     if (code == keycode::kEnter || code == keycode::kEsc || code == keycode::kF5) {
       lib.shared.KeyCode = ClampInt16(code);
       break;

@@ -1,4 +1,4 @@
-// WaitSeconds, PauseForKey and PauseOrKey.
+// WaitSeconds, PauseForKey, PauseOrKey and WaitForAnyKey.
 #include "common/screen/wait.h"
 
 #include <algorithm>
@@ -48,5 +48,14 @@ std::string PauseForKey(Library& lib, double seconds) {
 }
 
 bool PauseOrKey(Library& lib, double seconds) { return !PauseForKey(lib, seconds).empty(); }
+
+std::string WaitForAnyKey(Library& lib) {
+  for (;;) {
+    std::string key = lib.platform.keyboard().Poll();
+    if (!key.empty()) return key;
+    lib.platform.Present();
+    lib.platform.clock().Idle();
+  }
+}
 
 }  // namespace kevul

@@ -50,3 +50,12 @@ TEST(PauseForKey, EndsAfterItsTimeOrAtTheFirstKeyWhichItTakes) {
   EXPECT_TRUE(PauseOrKey(*h.lib, 2));
   EXPECT_FALSE(PauseOrKey(*h.lib, 1));
 }
+
+TEST(WaitForAnyKey, WaitsAsLongAsItTakesAndPresentsTheScreen) {
+  HeadlessLibrary h("{Wait 7}{F2}");
+  const int presents = h.p().headlessDisplay()->presents;
+  const double t0 = h.Seconds();
+  EXPECT_EQ(WaitForAnyKey(*h.lib), std::string("\0<", 2));
+  EXPECT_NEAR(h.Seconds() - t0, 7, 0.1);
+  EXPECT_GT(h.p().headlessDisplay()->presents, presents);
+}

@@ -20,4 +20,8 @@ std::string PauseForKey(Library& lib, double seconds);
 // The same pause; true when a key ended it.
 bool PauseOrKey(Library& lib, double seconds);
 
+// Waits, as long as it takes, for a key, and returns it; the screen is
+// presented while it waits.
+std::string WaitForAnyKey(Library& lib);
+
 }  // namespace kevul
