@@ -7,6 +7,7 @@
 
 #include "common/base/blocks.h"
 #include "common/base/int16.h"
+#include "common/base/status.h"
 #include "common/frame/library.h"
 #include "common/text/numtext.h"
 
@@ -214,7 +215,7 @@ void UpdateFormStatus(FieldServices& services, FormState& state, FormText& text)
   const std::int16_t result = state[RoutineResult];
   const std::int16_t file = state[RecordFileNo];
   const bool keepTexts = state[LastEditKey] != kKeepTextsOff;
-  bool filled = state[LastEditError] != 2;
+  bool filled = state[LastEditError] != status::kEmpty;
   state[MapNumber] = 0;
   state[RecordsPerEntry] = 0;
   if (keepTexts)
