@@ -8,6 +8,8 @@
 
 #include "common/screen/editor.h"
 #include "common/screen/message.h"
+#include "common/screen/messagearchive.h"
+#include "common/screen/messagewindow.h"
 #include "common/screen/normalize.h"
 #include "common/screen/regions.h"
 #include "common/text/numtext.h"

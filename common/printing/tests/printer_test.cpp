@@ -245,6 +245,43 @@ TEST(PrintLine, CommandsThatOnlySwitchReturnWithoutPrinting) {
   }
 }
 
+TEST(PrintLine, TheReturnFormOfACommandThatIsNoSwitchOnlyReturns) {
+  for (const int command : {-100, -101, -102, -103, -110, -113, -199, -205}) {
+    Printers p;
+    p.Print(1);
+    p.s.StatusCode = 7;
+    p.Print(command, "x");
+    EXPECT_EQ(p.Printed(), "") << command;
+    EXPECT_EQ(p.s.StatusCode, 7) << command;  // no job start, no state
+    EXPECT_EQ(p.e.FieldMask, "") << command;
+  }
+}
+
+TEST(PrintCommandCode, PortsAndCommandsRoundTrip) {
+  struct Case {
+    int code;
+    PrintCommandCode parts;
+  };
+  const Case cases[] = {
+      {0, {}},
+      {3, {.port = 3}},
+      {101, {.port = 1, .callerChannel = true}},
+      {12, {.port = 12, .callerChannel = true}},
+      {100, {.port = 0, .callerChannel = true}},
+      {printcmd::kJobStart, {.command = printcmd::kJobStart}},
+      {-105, {.command = printcmd::kPcl, .returnOnly = true}},
+      {-150, {.command = -50, .returnOnly = true}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrintCommandCode::Decode(c.code), c.parts) << c.code;
+    EXPECT_EQ(c.parts.Code(), c.code) << c.code;
+  }
+  EXPECT_EQ(PrintCommandCode::Decode(205).port, 5);  // the port MOD 100
+  EXPECT_TRUE(PrintCommandCode::Decode(100).ChoosesPort());
+  EXPECT_TRUE(PrintCommandCode::Decode(-111).IsSwitch());
+  EXPECT_FALSE(PrintCommandCode::Decode(-110).IsSwitch());
+}
+
 TEST(PrintLine, ALongTitleIsLeftOutOfTheMessage) {
   Printers p;
   p.e.FieldAuxText = std::string(40, 'T');

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "common/base/int16.h"
+#include "common/base/packed.h"
+#include "common/base/status.h"
+#include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/screen/input.h"
 #include "common/screen/message.h"
@@ -17,29 +21,16 @@ namespace kevul {
 
 namespace {
 
-constexpr std::int16_t I16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
+// The field of one-key mode: light grey on black, level 3, repeat level 3,
+// text as typed.
+constexpr ColorPair kOneKeyColors{7, 0};
+constexpr FieldAttributeCode kOneKeyAttributes{3, 3, 0};
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
-std::string Trim(std::string_view s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  const auto b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
-
-std::string LeftAligned(std::string_view s, std::size_t n) {
-  std::string t = Trim(s);
-  t.resize(n, ' ');
-  return t;
-}
-
-std::string RightAligned(std::string_view s, std::size_t n) {
-  const std::string t = Trim(s);
-  if (t.size() >= n) return t.substr(t.size() - n);
-  return std::string(n - t.size(), ' ') + t;
-}
+using text::AllBlank;
+using text::IsDigit;
+using text::LeftIn;
+using text::RightEndIn;
+using text::Trim;
 
 // The digits of |v| in units of 10^-decimals, without leading zeros ("0" for 0).
 std::string UnitDigits(double v, int decimals) {
@@ -62,7 +53,7 @@ class Editor {
       const std::int16_t exit = s_.KeyCode;
       ShowMessage(lib_);
       s_.KeyCode = exit;
-      if (s_.StatusCode == 0) return;
+      if (s_.StatusCode == status::kOk) return;
     }
   }
 
@@ -77,7 +68,7 @@ class Editor {
     if (s_.FieldLength < 0) s_.FieldLength = 0;
     if (s_.FieldColumn < 1) s_.FieldColumn = 1;
     if (s_.FieldColumn > 80) s_.FieldColumn = 80;
-    if (s_.FieldColumn + s_.FieldLength - 1 > 80) s_.FieldLength = I16(81 - s_.FieldColumn);
+    if (s_.FieldColumn + s_.FieldLength - 1 > 80) s_.FieldLength = ClampInt16(81 - s_.FieldColumn);
     len_ = s_.FieldLength;
     first_ = s_.FieldColumn;
     end_ = first_ + len_ - 1;
@@ -87,15 +78,15 @@ class Editor {
     oneKey_ = len_ == 0;
     cursorVisible_ = true;
     if (oneKey_) {
-      s_.FieldColors = 700;
-      s_.FieldAttributes = 330;
+      s_.FieldColors = kOneKeyColors.Code();
+      s_.FieldAttributes = kOneKeyAttributes.Code();
       cursorVisible_ = s_.CursorColumn < 0;
       s_.CursorColumn = 0;
     }
-    const int attributes = std::abs(static_cast<int>(s_.FieldAttributes));
-    s_.FieldLevel = I16(attributes / 100 % 10);
-    s_.FieldRepeatLevel = I16(attributes / 10 % 10);
-    s_.FieldType = I16(attributes % 10);
+    const FieldAttributeCode attributes = FieldAttributeCode::Decode(s_.FieldAttributes);
+    s_.FieldLevel = ClampInt16(attributes.level);
+    s_.FieldRepeatLevel = ClampInt16(attributes.repeatLevel);
+    s_.FieldType = ClampInt16(attributes.kind);
     kind_ = s_.FieldType;
     template_ = !e_.FieldMask.empty() && e_.FieldMask.back() == '_';
     decimalMask_ = kind_ > 4 && e_.FieldMask.find(',') != std::string::npos;
@@ -117,12 +108,13 @@ class Editor {
   // Returns false when the call ends without evaluation.
   bool Pass() {
     e_.TypedValue = 0;
-    s_.StatusCode = 0;
+    s_.StatusCode = status::kOk;
     insert_ = s_.KeyCode == keycode::kIns;
     lastTyped_ = end_;
     typed_ = false;
-    fg_ = s_.FieldColors / 100;
-    bg_ = s_.FieldColors % 100;
+    const ColorPair colors = ColorPair::Decode(s_.FieldColors);
+    fg_ = colors.foreground;
+    bg_ = colors.background;
     bool evaluateNow = false;
     if (s_.KeyCode < -1) {
       switch (s_.KeyCode) {
@@ -164,10 +156,10 @@ class Editor {
       }
     }
     if (s_.CursorColumn < first_ || s_.CursorColumn > end_)
-      s_.CursorColumn = I16(s_.CursorColumn == -1 && !oneKey_ ? end_ : first_);
+      s_.CursorColumn = ClampInt16(s_.CursorColumn == -1 && !oneKey_ ? end_ : first_);
     int exit = keycode::kEnter;
     if (!evaluateNow) exit = KeyLoop();
-    s_.KeyCode = I16(exit);
+    s_.KeyCode = ClampInt16(exit);
     return Evaluate();
   }
 
@@ -300,7 +292,7 @@ class Editor {
           continue;
         case keys::kShiftTab:
           if (FirstColumn()) return keycode::kBackspace;
-          s_.CursorColumn = I16(first_);
+          s_.CursorColumn = ClampInt16(first_);
           PlaceCursor();
           continue;
         case keys::kIns:
@@ -354,9 +346,9 @@ class Editor {
       const bool increment = c == '+' && !e_.IncrementBase.empty() && !PlusShown();
       if (clear || increment) {
         if (clear) {
-          e_.FieldText = LeftAligned(e_.FieldBlank, static_cast<std::size_t>(len_));
+          e_.FieldText = LeftIn(Trim(e_.FieldBlank), static_cast<std::size_t>(len_));
         } else {
-          e_.FieldText = RightAligned(Trim(DecimalText(ReadDecimal(e_.IncrementBase) + 1)), static_cast<std::size_t>(len_));
+          e_.FieldText = RightEndIn(Trim(DecimalText(ReadDecimal(e_.IncrementBase) + 1)), static_cast<std::size_t>(len_));
         }
         lastTyped_ = 0;
         if (SignedEntry() && !noCodes99_) return c == '=' ? 99 : 100;
@@ -391,11 +383,11 @@ class Editor {
     if (temporaryMap_) {
       s_.KeyCode = getkey::kRestoreMap;
       GetKey(lib_);
-      s_.KeyCode = I16(exit);
+      s_.KeyCode = ClampInt16(exit);
       temporaryMap_ = false;
     }
     if (masked_ || oneKey_) {
-      s_.StatusCode = 0;
+      s_.StatusCode = status::kOk;
       return false;
     }
     const std::size_t n = static_cast<std::size_t>(len_);
@@ -419,13 +411,13 @@ class Editor {
     if (pointAsComma_ && e_.FieldText.find('.') != std::string::npos) PointToComma();
     if (exit >= 24 && exit <= 29) e_.FieldText = e_.FieldBefore;
 
-    int status = 0;
-    if (e_.FieldText != e_.FieldBefore) status = 1;
-    if (IsBlank(e_.FieldText)) status = 2;
-    if (kind_ >= 3 && invalid && status != 2) status = 3;
+    int condition = status::kOk;
+    if (e_.FieldText != e_.FieldBefore) condition = status::kChanged;
+    if (AllBlank(e_.FieldText)) condition = status::kEmpty;
+    if (kind_ >= 3 && invalid && condition != status::kEmpty) condition = status::kBadNumber;
     bool commaAppended = false;
-    if (decimalMask_ && status < 2 && e_.FieldText.find(',') == std::string::npos && n > 0) {
-      e_.FieldText = RightAligned(e_.FieldText, n).substr(1) + ",";
+    if (decimalMask_ && condition < status::kEmpty && e_.FieldText.find(',') == std::string::npos && n > 0) {
+      e_.FieldText = RightEndIn(Trim(e_.FieldText), n).substr(1) + ",";
       commaAppended = true;
     }
     e_.FieldDisplay = template_ ? std::string(n, '_') : kind_ >= 3 ? std::string(n, ' ') : e_.FieldText;
@@ -435,15 +427,15 @@ class Editor {
       const auto last = e_.FieldDisplay.find_last_not_of(' ');
       for (std::size_t k = last == std::string::npos ? 0 : last + 1; k < n; ++k) e_.FieldDisplay[k] = '_';
     }
-    s_.StatusCode = I16(status);
+    s_.StatusCode = ClampInt16(condition);
 
-    if ((kind_ != 0 || template_) && s_.StatusCode <= 2) {
-      if (s_.StatusCode != 2) {
+    if ((kind_ != 0 || template_) && s_.StatusCode <= status::kEmpty) {
+      if (s_.StatusCode != status::kEmpty) {
         if (kind_ >= 5) {
-          const std::string trimmed = Trim(e_.FieldText);
+          const std::string trimmed(Trim(e_.FieldText));
           int plus = 0;  // a "+" put in front, which the screen does not show
           if (PlusShown() && ReadDecimal(trimmed) > 0 && trimmed.front() != '+') {
-            e_.FieldText = RightAligned("+" + trimmed, n);
+            e_.FieldText = RightEndIn("+" + trimmed, n);
             plus = 1;
           }
           // The normaliser names an offending character by its position;
@@ -454,28 +446,28 @@ class Editor {
           NormalizeNumberDate(lib_);
           const int position = s_.CursorColumn;
           s_.CursorColumn = cursor;
-          if (s_.StatusCode >= 3 && s_.StatusCode <= 9) {
+          if (status::IsRefused(s_.StatusCode)) {
             if (commaAppended && !e_.FieldDisplay.empty() && e_.FieldDisplay.back() == ',') e_.FieldDisplay.back() = ' ';
             // The offending position in the field becomes a screen column.
             if (position >= 1 && position <= len_)
-              s_.CursorColumn = I16(std::clamp(first_ + static_cast<int>(lead) + position - 1 - plus, first_, end_));
+              s_.CursorColumn = ClampInt16(std::clamp(first_ + static_cast<int>(lead) + position - 1 - plus, first_, end_));
           }
         }
-        if (kind_ >= 3 && s_.StatusCode <= 2) StoreNumber();
+        if (kind_ >= 3 && s_.StatusCode <= status::kEmpty) StoreNumber();
         if (kind_ == 1 || kind_ == 2) CleanTextField(lib_);
       }
-      if (s_.StatusCode <= 2) {
-        if (template_ && e_.FieldDisplay == e_.FieldBefore && !IsBlank(e_.FieldDisplay)) s_.StatusCode = 0;
+      if (s_.StatusCode <= status::kEmpty) {
+        if (template_ && e_.FieldDisplay == e_.FieldBefore && !AllBlank(e_.FieldDisplay)) s_.StatusCode = status::kOk;
         PrintAt(first_, e_.FieldDisplay);
       }
     }
     if (s_.FieldLevel == 1) {
-      if (s_.StatusCode == 0) s_.StatusCode = 1;
-      else if (s_.StatusCode == 2 && e_.FieldDisplay == e_.FieldBefore) s_.StatusCode = 0;
+      if (s_.StatusCode == status::kOk) s_.StatusCode = status::kChanged;
+      else if (s_.StatusCode == status::kEmpty && e_.FieldDisplay == e_.FieldBefore) s_.StatusCode = status::kOk;
     }
-    const bool empty = IsBlank(e_.FieldText) || status == 2;
+    const bool empty = AllBlank(e_.FieldText) || condition == status::kEmpty;
     if ((empty && (exit == 14 || exit == 17 || exit == 18)) || exit == 10 || exit == 11 || (exit >= 26 && exit <= 99))
-      s_.StatusCode = -1;
+      s_.StatusCode = status::kLeftByNavigation;
     screen_.SetColor(7, 0);
     return true;
   }
@@ -488,7 +480,7 @@ class Editor {
       const auto last = t.find_last_not_of(' ');
       if (last != std::string::npos && t[last] == ',' && t.size() - last - 1 >= 2) t[last] = ' ';
     }
-    const std::string trimmed = Trim(t);
+    const std::string trimmed(Trim(t));
     const auto point = trimmed.find('.');
     if (point == std::string::npos || trimmed.find('.', point + 1) != std::string::npos) return;
     if (trimmed.size() < 3 || point != trimmed.size() - 3) return;
@@ -504,8 +496,8 @@ class Editor {
     const double v = e_.TypedValue;
     if (v < 0 && st_.sign == Sign::None) {
       // A minus where none is allowed would be lost from the stored digits.
-      s_.StatusCode = 3;
-      s_.CursorColumn = I16(first_);
+      s_.StatusCode = status::kBadNumber;
+      s_.CursorColumn = ClampInt16(first_);
       return;
     }
     int decimals = 0;
@@ -518,7 +510,7 @@ class Editor {
     if (!digits.empty() && v < 0) digits[0] = '-';
     if (!digits.empty() && v > 0 && PlusShown()) digits[0] = '+';
     e_.FieldText = digits;
-    if (kind_ == 3) e_.FieldDisplay = RightAligned(Trim(DecimalText(v)), n);
+    if (kind_ == 3) e_.FieldDisplay = RightEndIn(Trim(DecimalText(v)), n);
     if (kind_ == 4) e_.FieldDisplay = e_.FieldText;
   }
 
