@@ -136,7 +136,10 @@ bool LocateField(FieldServices& services, FormState& state, FormText& text, bool
   if (form != services.tableForm) {
     services.table = {};
     const std::int16_t map = state[MapNumber];
-    if (services.loadFieldTable) services.loadFieldTable(state, text, form, services.table);
+    if (services.loadFieldTable)
+      services.loadFieldTable(state, text, form, services.table);
+    else
+      ReportMissingService(services.lib, "field table");
     state[MapNumber] = map;
     services.tableForm = form;
   }

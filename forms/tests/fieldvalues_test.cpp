@@ -370,7 +370,7 @@ TEST_F(DamagedInputTest, OddPlacesAndIndexesNeverReachOutsideTheirTexts) {
         state[RecordLow] = -32768;
         state[RecordFileNo] = 255;
         R1001(*lib, state, text);
-        R2001(*lib, state, text);
+        R2001(*lib, state, text, services.bookkeeping);
       }
     }
   }

@@ -138,7 +138,13 @@ TEST_F(FormStatusTest, PropagateWritesTheFormsLetterInTheListRecord) {
       {"return complete, recalculation pending", 32, 'q', true, 0, 'q', false},
       {"return complete, printed", 32, 's', true, 0, 's', false},
       {"return partly filled (fields shared with the F24)", 32, 'c', false, 0, 'i', false},
-      {"form open: upper case", 32, 'C', true, 203, 'I', false},
+      // An open form's letter is upper case whichever rule chose it (the
+      // upper case comes last), and the letter there is read whatever its
+      // case.
+      {"form open, not yet confirmed: upper case after the rule of the return", 32, ' ', true, 203, 'I', false},
+      {"form open, confirmed before: stays complete", 32, 'C', true, 203, 'C', false},
+      {"form open, recalculation pending: kept", 32, 'Q', true, 203, 'Q', false},
+      {"form open, printed F24: kept", 39, 'S', true, 203, 'S', false},
       {"F24 complete", 39, ' ', true, 0, 'c', false},
       {"F24 complete in an open form", 39, ' ', true, 203, 'C', false},
       {"frontispiece column", 34, 'x', true, 0, 'x', false},
