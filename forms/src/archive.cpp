@@ -240,7 +240,7 @@ void R2001(Library& lib, FormState& state, FormText& text, const FormStatusHook&
     state[FieldWord(field)] = word.Code();
   }
   if (!stored) return;
-  RunProgramHook(lib, bookkeeping, "bookkeeping", state, text);
+  RunProgramHook(lib, bookkeeping, "stato moduli", state, text);
   if (state[ChangedFormMap] < state[OpenedFormMap]) {
     state[ChangedFormMap] = state[OpenedFormMap];
     if (state[ChangedPage] < kFirstPageLetter) state[ChangedPage] = state[PartNumber];

@@ -139,7 +139,7 @@ bool LocateField(FieldServices& services, FormState& state, FormText& text, bool
     if (services.loadFieldTable)
       services.loadFieldTable(state, text, form, services.table);
     else
-      ReportMissingService(services.lib, "field table");
+      ReportMissingService(services.lib, "tabella campi");
     state[MapNumber] = map;
     services.tableForm = form;
   }
@@ -171,6 +171,27 @@ std::string NumberText(double v, int signMode, int length) {
 }
 
 }  // namespace
+
+void WrittenFieldColors(const Library& lib, const FormState& state, int line, int column, int& fg, int& bg) {
+  GetCellColors(lib.platform.screen, line, column, fg, bg);
+  const int inputFg = state[ColorSet(MapColorSets, colorset::kInputField, colorset::kForeground)];
+  const int inputBg = state[ColorSet(MapColorSets, colorset::kInputField, colorset::kBackground)];
+  if (fg == state[ColorSet(MapColorSets, colorset::kPageText, colorset::kForeground)] &&
+      bg == state[ColorSet(MapColorSets, colorset::kPageText, colorset::kBackground)] && (inputFg > 0 || inputBg > 0)) {
+    fg = inputFg;
+    bg = inputBg;
+  }
+}
+
+void PrintKeepingScreen(Library& lib, int line, int column, std::string_view shown, int fg, int bg) {
+  TextScreen& screen = lib.platform.screen;
+  const std::uint8_t attribute = screen.Attribute();
+  const int cursorRow = screen.CursorRow(), cursorCol = screen.CursorCol();
+  screen.SetColor(fg, bg);
+  screen.PrintAt(line, column, shown);
+  screen.SetAttribute(attribute);
+  screen.Locate(cursorRow, cursorCol);
+}
 
 void FindFieldDescriptor(FormState& state, FormText& text) {
   const int selector = state[FieldSelector];
@@ -285,22 +306,9 @@ void WriteFieldBack(FieldServices& services, FormState& state, FormText& text) {
   const int column = state[DescColumn];
   const std::string& show = text[FieldShowText];
   if (column != 0 && state[DescMap] == state[MapNumber] && !show.empty() && line >= 1 && line <= kMapLines) {
-    TextScreen& screen = lib.platform.screen;
     int fg = 0, bg = 0;
-    GetCellColors(screen, line, column, fg, bg);
-    const int inputFg = state[ColorSet(MapColorSets, 3, colorset::kForeground)];
-    const int inputBg = state[ColorSet(MapColorSets, 3, colorset::kBackground)];
-    if (fg == state[ColorSet(MapColorSets, 0, colorset::kForeground)] &&
-        bg == state[ColorSet(MapColorSets, 0, colorset::kBackground)] && (inputFg > 0 || inputBg > 0)) {
-      fg = inputFg;
-      bg = inputBg;
-    }
-    const std::uint8_t attribute = screen.Attribute();
-    const int cursorRow = screen.CursorRow(), cursorCol = screen.CursorCol();
-    screen.SetColor(fg, bg);
-    screen.PrintAt(line, column, show);
-    screen.SetAttribute(attribute);
-    screen.Locate(cursorRow, cursorCol);
+    WrittenFieldColors(lib, state, line, column, fg, bg);
+    PrintKeepingScreen(lib, line, column, show, fg, bg);
     Overlay(text[MapLines(line)], column, show, kScreenColumns);
     if (line == state[InputRow]) Overlay(text[CurrentMapLine], column, show, kScreenColumns);
   }

@@ -182,7 +182,7 @@ void PropagateFormStatus(FieldServices& services, FormState& state, FormText& te
   // Last: the letter of an open form is upper case, whichever rule chose it.
   if (state[PopupMap] == kPopupFormOpen) letter = text::Upper(letter);
   if (now < kFirstKeptLetter) cell = letter;
-  if (column == kAnnualReturnColumn && cell == kComplete) RunProgramHook(services.lib, services.carryToF24, "F24", state, text);
+  if (column == kAnnualReturnColumn && cell == kComplete) RunProgramHook(services.lib, services.carryToF24, "riporto F24", state, text);
 }
 
 }  // namespace kevul
@@ -223,7 +223,7 @@ void UpdateFormStatus(FieldServices& services, FormState& state, FormText& text)
     if (services.loadStatusList)
       services.loadStatusList(state, text, services.statusList);
     else
-      ReportMissingService(lib, "status list");
+      ReportMissingService(lib, "lista stato");
     services.statusListMap = map;
   }
   const std::array<std::int32_t, 9>& s = services.statusList;

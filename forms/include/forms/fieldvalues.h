@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "common/engine/formstate.h"
 #include "forms/places.h"
@@ -66,6 +67,15 @@ struct FieldServices {
   int statusListMap = -1;  // -1: none read yet
   std::array<std::int32_t, 9> statusList{};
 };
+
+// The colours a value written by a routine is shown in at (line, column):
+// the screen cell's own, but the input colours (C3) of the map in place of
+// its page-text colours (C0) when C3 has any.
+void WrittenFieldColors(const Library& lib, const FormState& state, int line, int column, int& fg, int& bg);
+
+// Prints a text in fg on bg, leaving the screen's colour and cursor as they
+// were.
+void PrintKeepingScreen(Library& lib, int line, int column, std::string_view shown, int fg, int bg);
 
 // Locates field FieldSelector (1-99) or the field that carries routine
 // FieldSelector (100 and above) on a line of the current map. DescLine 0 or

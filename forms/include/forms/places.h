@@ -14,6 +14,11 @@
 
 namespace kevul {
 
+// Above 10000, digits 1aabb: fields aa to bb that the page calculator
+// writes but does not draw again. The accounting product's archive gives
+// back here the letter of the company's VAT office when asked with -1.
+inline constexpr StatePlace RedrawLimits{494};
+inline constexpr StatePlace VatOfficeLetter = RedrawLimits;
 inline constexpr StatePlace LastEditError{495};    // FieldError of the last input on a form; 2 = emptied
 inline constexpr StatePlace LastEditKey{496};      // FieldKey of the last input on a form
 inline constexpr StatePlace CurrentActivity{500};  // company being printed
@@ -43,7 +48,7 @@ struct PlaceSpan {
   int count;
 };
 inline constexpr std::array kSharedStatePlaces{
-    PlaceSpan{LastEditError.index, 1},  PlaceSpan{LastEditKey.index, 1},   PlaceSpan{CurrentActivity.index, 1},
+    PlaceSpan{RedrawLimits.index, 1},   PlaceSpan{LastEditError.index, 1},  PlaceSpan{LastEditKey.index, 1},   PlaceSpan{CurrentActivity.index, 1},
     PlaceSpan{ActivityCount.index, 1},  PlaceSpan{SavedListPosition.index, kSavedListPositionPlaces},
     PlaceSpan{ChangedPage.index, 1},    PlaceSpan{OpenedFormMap.index, 1}, PlaceSpan{ChangedFormMap.index, 1},
     PlaceSpan{UserNo.index, 1},         PlaceSpan{Currency.index, 1}};
