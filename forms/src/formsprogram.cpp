@@ -3,6 +3,7 @@
 #include "common/engine/dispatcher.h"
 #include "common/engine/formengine.h"
 #include "common/frame/library.h"
+#include "forms/f24carry.h"
 #include "forms/formstatus.h"
 
 namespace kevul {
@@ -42,6 +43,7 @@ FormsProgram::FormsProgram(Library& library) : lib(library), fields(library) {
     LoadStatusList(*this, s, t, list);
   };
   fields.bookkeeping = [this](FormState& s, FormText& t) { UpdateFormStatus(fields, s, t); };
+  fields.carryToF24 = [this](FormState& s, FormText& t) { CarryVatPaymentToF24(*this, s, t); };
 }
 
 bool RunRoutineByNumber(FormsProgram& program, FormState& state, FormText& text) {
