@@ -96,14 +96,8 @@ CalcListFileResult WriteCalcListFile(std::string_view source) {
   CalcListFileResult result;
   std::vector<ListSpec> lists;
   std::set<std::pair<int, int>> named;  // (map, list)
-  for (const description::Line& line : description::Lines(source)) {
-    const auto problem = [&](const std::string& what) {
-      result.problems.push_back("riga " + std::to_string(line.number) + ": " + what);
-    };
-    if (line.unclosedQuote) {
-      problem("virgolette non chiuse");
-      continue;
-    }
+  for (const description::Line& line : description::Lines(source, result.problems)) {
+    const auto problem = [&](const std::string& what) { result.problems.push_back(description::AtLine(line.number, what)); };
     if (line.words.front() == "list") {
       ListSpec spec;
       spec.line = line.number;
@@ -143,7 +137,7 @@ CalcListFileResult WriteCalcListFile(std::string_view source) {
   }
   for (const ListSpec& spec : lists)
     if (spec.items.empty() && !spec.maps.empty())
-      result.problems.push_back("riga " + std::to_string(spec.line) + ": lista senza voci");
+      result.problems.push_back(description::AtLine(spec.line, "lista senza voci"));
   if (!result.ok()) return result;
 
   int highestForm = kFirstListForm;
@@ -158,7 +152,7 @@ CalcListFileResult WriteCalcListFile(std::string_view source) {
     while (records.size() + 1 == static_cast<std::size_t>(kBlankStart)) records.emplace_back(kCalcLineLength, ' ');
     const int start = static_cast<int>(records.size()) + 1;
     if (start > kLargestStart) {
-      result.problems.push_back("riga " + std::to_string(spec.line) + ": le liste superano il record 32767");
+      result.problems.push_back(description::AtLine(spec.line, "le liste superano il record 32767"));
       return result;
     }
     for (int map : spec.maps) {

@@ -4,7 +4,9 @@
 
 namespace kevul::description {
 
-std::vector<Line> Lines(std::string_view source) {
+std::string AtLine(int number, const std::string& what) { return "riga " + std::to_string(number) + ": " + what; }
+
+std::vector<Line> Lines(std::string_view source, std::vector<std::string>& problems) {
   std::vector<Line> out;
   int number = 0;
   while (!source.empty() || number == 0) {
@@ -37,8 +39,10 @@ std::vector<Line> Lines(std::string_view source) {
       }
     }
     if (inWord) line.words.push_back(std::move(word));
-    line.unclosedQuote = quoted;
-    if (!line.words.empty() || line.unclosedQuote) out.push_back(std::move(line));
+    if (quoted)
+      problems.push_back(AtLine(number, "virgolette non chiuse"));
+    else if (!line.words.empty())
+      out.push_back(std::move(line));
     if (end == std::string_view::npos) break;
   }
   return out;
