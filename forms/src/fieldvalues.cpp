@@ -11,6 +11,7 @@
 #include "common/base/textutil.h"
 #include "common/engine/packedcodes.h"
 #include "common/frame/library.h"
+#include "common/screen/message.h"
 #include "common/text/numtext.h"
 #include "common/text/picture.h"
 #include "forms/places.h"
@@ -37,6 +38,7 @@ constexpr int kLastPageField = 15;
 constexpr int kSharedPagesForm = 21;
 constexpr int kSharedPagesLastMap = 2099;
 constexpr std::int16_t kKeepTexts = -2;
+constexpr std::int16_t kValueTooLong = 99;
 constexpr std::int16_t kKeepPicture = -3;
 constexpr int kEntryTexts = 5;
 
@@ -172,6 +174,23 @@ std::string NumberText(double v, int signMode, int length) {
 
 }  // namespace
 
+bool DigitsFit(double v, int room) { return static_cast<int>(DecimalText(std::abs(v)).size()) - 1 <= room; }
+
+std::string PlaceText(const FieldLocation& place) {
+  const auto digits = [](int n, std::size_t w) {
+    std::string d = std::to_string(n);
+    return d.size() < w ? std::string(w - d.size(), '0') + d : d;
+  };
+  return digits(place.table, 2) + "/" + digits(place.row, 3) + "/" + digits(place.column, 2) + ":" +
+         digits(place.length, 2);
+}
+
+void ReportValueTooLong(Library& lib, FormState& state, double v, const std::string& field) {
+  lib.shared.MessageText = "*Valore" + DecimalText(v) + " eccede il campo " + field;
+  ShowMessage(lib);
+  state[FieldError] = kValueTooLong;
+}
+
 void WrittenFieldColors(const Library& lib, const FormState& state, int line, int column, int& fg, int& bg) {
   GetCellColors(lib.platform.screen, line, column, fg, bg);
   const int inputFg = state[ColorSet(MapColorSets, colorset::kInputField, colorset::kForeground)];
@@ -260,11 +279,20 @@ void PutFieldValue(FieldServices& services, FormState& state, FormText& text) {
       }
       std::string& value = text[FieldValueText];
       const int length = state[DescLength];
+      bool fits = true;
       if (length > 0 && static_cast<int>(value.size()) != length) {
-        const double v = value.empty() ? lib.shared.FieldValue : ReadDecimal(value);
-        value = NumberText(v, state[SignMode], length);
+        double v = value.empty() ? lib.shared.FieldValue : ReadDecimal(value);
+        if (state[SignMode] > 0 && v < 0) v = 0;
+        const bool withSign = v < 0 || (std::abs(state[SignMode]) == 2 && v > 0);
+        fits = DigitsFit(v, withSign ? length - 1 : length);
+        if (fits)
+          value = NumberText(v, state[SignMode], length);
+        else
+          ReportValueTooLong(lib, state, v, PlaceText(DescriptorPlace(state)));
       }
-      if (state[DescMap] == map) {
+      if (!fits) {
+        // Not stored: the field keeps what it held.
+      } else if (state[DescMap] == map) {
         const int format = state[DescFormat];
         std::int16_t code = ClampInt16(format > 0 ? format % 100 : 50);
         if (format == kKeepPicture)
@@ -280,7 +308,7 @@ void PutFieldValue(FieldServices& services, FormState& state, FormText& text) {
       } else {
         state[DescColumn] = 0;
       }
-      WriteFieldBack(services, state, text);
+      if (fits) WriteFieldBack(services, state, text);
       state[DescFormat] = 0;
       state[SignMode] = 0;
       text[FieldValueText].clear();

@@ -40,7 +40,6 @@ constexpr int kOpFactor = 100;
 constexpr int kRoutineBase = 8900;  // op 16 runs R89nn
 constexpr int kFieldInError = 2;    // FieldError above this: the field is edited again
 constexpr std::int16_t kSignRefused = 99;
-constexpr std::int16_t kValueTooLong = 99;
 constexpr std::int16_t kEscKey = 11;
 constexpr int kFirstFormTable = 10;
 constexpr int kRecordColumns = 80;
@@ -269,9 +268,7 @@ Section BuildSection(FormsProgram& p, FormState& s, FormText& t, bool requested,
 // + 1 characters), else its last `length` characters with "-" over a first
 // "0" of a negative value. False when the value does not fit.
 bool StoredNumber(double x, int length, bool governed, std::string& out) {
-  const std::string digits = Unsigned(std::abs(x));
-  const int room = governed || x >= 0 ? length : length - 1;
-  if (static_cast<int>(digits.size()) > room) return false;
+  if (!DigitsFit(x, governed || x >= 0 ? length : length - 1)) return false;
   std::int16_t code = ClampInt16(length);
   std::string num = FixedWidthNumber(x, code);
   if (x > 0 && !num.empty() && num[0] == ' ') num[0] = '+';
@@ -462,9 +459,9 @@ class Run {
       if (blank) {
         written.assign(static_cast<std::size_t>(width), ' ');
       } else if (!StoredNumber(r_.x, item.length, governed, written)) {
-        lib_.shared.MessageText = "*Valore" + DecimalText(r_.x) + " troppo lungo per il campo" + DecimalText(item.field);
-        ShowMessage(lib_);
-        s_[FieldError] = kValueTooLong;
+        ReportValueTooLong(lib_, s_, r_.x,
+                           item.field > 0 ? std::to_string(item.field)
+                                          : PlaceText({item.table, item.record, item.position, item.length}));
         return;
       }
     }

@@ -7,6 +7,7 @@
 
 #include "formpage_fixture.h"
 #include "forms/formstatus.h"
+#include "generated_archive.h"
 
 namespace kevul {
 namespace {
@@ -114,6 +115,50 @@ TEST_F(ServiceWiringTest, TheProgramReadsPageFieldsAndBookkeepingFromItsLists) {
   PutFieldValue(program.fields, state, text);
   EXPECT_EQ(FileRecord(FixtureRecord(21, 10)).substr(17, 1), "1") << "the fill digit of field 5";
   EXPECT_EQ(FileRecord(FixtureRecord(21, 20)).substr(40, 1), "A") << "the form's mark";
+}
+
+class GeneratedStatusTest : public testsupport::GeneratedArchiveFixture {
+ protected:
+  GeneratedStatusTest() : program(*lib) {}
+  FormsProgram program;
+  FormState state;
+  FormText text;
+};
+
+TEST_F(GeneratedStatusTest, ACompleteReturnKeepsItsLetterAndCarriesItsPaymentIntoTheF24) {
+  Generate(R"(
+table 20 160
+table 60 45
+list 3
+company "ROSSI SPA"
+  status 32 c
+  field 20/009/24:1 X
+  field 20/001/47:1 1
+  field 20/001/58:1 0
+  field 20/007/22:1 X
+  field 20/079/14:6 0.0000
+  field 60/006/14:4 6099
+company "BIANCHI SRL"
+  status 32 c
+)");
+  int lines = 0;
+  program.paymentLines = [&](FormState&, FormText&) { ++lines; };
+  for (int entry : {1, 2}) {
+    state[FieldSelector] = directory::kEntry;
+    state[DescColumn] = static_cast<std::int16_t>(entry);
+    CompanyDirectory(program.directory, *lib, state, text);
+    state[CurrentActivity] = state[FieldSelector];
+    shared.CurrentCompany = state[FieldSelector];
+    text[RecordText] = text[DirectoryRecord];
+    state[FormStatusColumn] = 32;
+    state[ListRecordLow] = static_cast<std::int16_t>(shared.CompanyListOffset + 8 + entry);
+    PropagateFormStatus(program.fields, state, text);
+    const char letter = entry == 1 ? 'c' : ' ';  // the second has nothing entered
+    EXPECT_EQ(text[RecordText][31], letter) << "entry " << entry;
+    EXPECT_EQ(text[RecordText][38], entry == 1 ? 'i' : ' ') << "entry " << entry << ": the F24's letter";
+    EXPECT_EQ(state[RecordLow], shared.CompanyListOffset + 8 + entry);
+  }
+  EXPECT_EQ(lines, 1) << "only the complete return carries its payment";
 }
 
 }  // namespace

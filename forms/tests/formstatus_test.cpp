@@ -77,6 +77,27 @@ TEST_F(FormStatusTest, AnnualReturnNothingStartedOrComplete) {
   }
 }
 
+TEST_F(FormStatusTest, AnOptionalRunCountsOnlyWhenItsFirstReferenceHoldsAValue) {
+  // The "6" of the annual return's list opens a run of six references: its
+  // first, empty, leaves the run out and does not count against the
+  // return's completeness; filled, the whole run must be.
+  struct Case {
+    const char* what;
+    int runFilled;  // how many of the run's six are filled, from its first
+    int result;
+  };
+  const Case cases[] = {{"run left out", 0, 2}, {"run opened", 1, 1}, {"run half done", 3, 1}, {"run whole", 6, 2}};
+  const auto original = records;
+  for (const Case& c : cases) {
+    records = original;
+    for (std::int32_t ref : kReturnFields) Fill({ref});
+    for (int i = 0; i < c.runFilled; ++i) Fill({kReturnRunOf6[i]});
+    Open();
+    EXPECT_EQ(Check(1), c.result) << c.what;
+    platform->files.CloseAll();
+  }
+}
+
 TEST_F(FormStatusTest, GroupsLetTheirFirstFieldDecide) {
   // F23: 102 makes 6104141 and 6103772 a group.
   struct Case {

@@ -207,7 +207,7 @@ TEST_F(PageCalcTest, AValueThatDoesNotFitIsNotStoredAndIsShown) {
     Leave(1, c.typed);
     EXPECT_EQ(Stored(11), c.stored) << c.typed;
     EXPECT_EQ(state[FieldError], c.fits ? 0 : 99) << c.typed;
-    EXPECT_EQ(ScreenShows("troppo lungo per il campo 11"), !c.fits) << c.typed;
+    EXPECT_EQ(ScreenShows("eccede il campo 11"), !c.fits) << c.typed;
     platform->files.CloseAll();
     program.lists = {};
   }

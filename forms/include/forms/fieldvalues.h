@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "common/engine/formstate.h"
@@ -67,6 +68,16 @@ struct FieldServices {
   int statusListMap = -1;  // -1: none read yet
   std::array<std::int32_t, 9> statusList{};
 };
+
+// Whether the digits of a number (its decimal text without the sign) fit
+// in `room` characters. A number stored into the archive that does not fit
+// its field is not stored but shown as an error (FieldError 99), the field
+// keeping what it held: the fixed-width rule that keeps a number's last
+// digits serves the display and the prints only.
+bool DigitsFit(double v, int room);
+void ReportValueTooLong(Library& lib, FormState& state, double v, const std::string& field);
+// A place as TT/RRR/CC:LL.
+std::string PlaceText(const FieldLocation& place);
 
 // The colours a value written by a routine is shown in at (line, column):
 // the screen cell's own, but the input colours (C3) of the map in place of

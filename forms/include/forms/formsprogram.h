@@ -11,7 +11,9 @@
 #pragma once
 
 #include "common/text/taxid.h"
+#include "forms/accountingarchive.h"
 #include "forms/calclists.h"
+#include "forms/companydirectory.h"
 #include "forms/fieldvalues.h"
 #include "forms/pagecalc.h"
 
@@ -29,6 +31,8 @@ struct FormsProgram {
   FieldServices fields;
   CalcLists lists;
   PageCalculator calculator;
+  CompanyDirectoryState directory;
+  AccountingArchiveState accounting;
   TaxIdState taxId;
   // The engine whose table runs routines by number; set by the program
   // once its engine is made.
