@@ -225,6 +225,16 @@ bool ReadTableRow(Library& lib, FormState& state, FormText& text) {
 void R2001(Library& lib, FormState& state, FormText& text, const FormStatusHook& bookkeeping) {
   if (state[FieldError] >= kReadErrorBlock) return;
   WriteRecordText(lib, state, text);
+  NoteFormPageWrite(lib, state, text, bookkeeping);
+}
+
+void WriteArchiveRecord(Library& lib, FormState& state, FormText& text) { WriteRecordText(lib, state, text); }
+
+bool RunsBookkeeping(const FormState& state) {
+  return state[MapNumber] >= kFirstFormMap && state[EngineStep] == kStepFieldStored;
+}
+
+void NoteFormPageWrite(Library& lib, FormState& state, FormText& text, const FormStatusHook& bookkeeping) {
   if (state[MapNumber] < kFirstFormMap) return;
   const bool stored = state[EngineStep] == kStepFieldStored;
   if (stored) {

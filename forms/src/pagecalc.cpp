@@ -52,6 +52,7 @@ constexpr std::string_view kAmountPicture = "ZZZ.ZZZ.ZZ9,99";
 constexpr int kNoRedrawCode = 10000;
 constexpr double kStoreFiftyLimit = 50;
 constexpr int kEntryTexts = 5;
+constexpr std::int16_t kReadErrorBlock = 9999;  // FieldError of a read error of the page
 
 // What a call keeps of the engine's places, put back at the end.
 struct Entry {
@@ -296,8 +297,9 @@ class Run {
     for (const PageCacheItem& item : p_.calculator.cache) {
       lastOp = item.operation;
       lastField = item.field;
-      if (!Item(item)) return;
+      if (!Item(item)) break;
     }
+    WriteRecords();
   }
 
  private:
@@ -306,6 +308,9 @@ class Run {
     int operation = item.operation;
     const int field = item.field;
     if (operation == op::kRoutine) {
+      // The routine may read and write the archive itself.
+      WriteRecords();
+      records_.clear();
       s_[RoutineCode] = ClampInt16(kRoutineBase + field);
       return RunRoutineByNumber(p_, s_, t_);
     }
@@ -350,11 +355,7 @@ class Run {
     } else {
       if (item.table != 0) {
         FetchRow(operation, field);
-        s_[RecordTypeArg] = item.table;
-        s_[RecordNoArg] = item.record;
-        s_[RecordFileNo] = kArchiveFile;
-        s_[RoutineResult] = 0;
-        R1002(lib_, s_, t_);
+        ReadRecord(item.table, item.record);
         fromEntry = field > 0 && field == entry_.field && s_[ListOffset] == entry_.listOffset;
         operand = fromEntry ? t_[EntryText] : FieldOf(t_[RecordText], item.position, item.length);
         if (item.length == 1) {
@@ -477,8 +478,76 @@ class Run {
         toRecord.erase(0, 1);  // no column for it in the record
     }
     Overlay(record, column, toRecord, kRecordColumns);
-    R2001(lib_, s_, t_, p_.fields.bookkeeping);
+    WriteRecord();
     if (item.field > 0 && !NotRedrawn(item.field)) Show(item, written, governed);
+  }
+
+  // The records of a run: each read from the archive once, its key checked
+  // then (R1002), and written back once, when the run ends; a store at the
+  // engine's step 14 (whose bookkeeping reads and writes the archive) and a
+  // routine of the list first have them all written.
+  struct RunRecord {
+    std::int32_t record = 0;
+    std::string text;
+    bool changed = false;
+  };
+
+  RunRecord* Held(std::int32_t record) {
+    for (RunRecord& r : records_)
+      if (r.record == record) return &r;
+    return nullptr;
+  }
+
+  // R1002 of row `row` (+ the list row) of `table`, for the current company.
+  void ReadRecord(int table, int row) {
+    s_[RecordTypeArg] = ClampInt16(table);
+    s_[RecordNoArg] = ClampInt16(row);
+    s_[RecordFileNo] = kArchiveFile;
+    s_[RoutineResult] = 0;
+    std::int32_t record = 0;
+    const std::int16_t listRow = WrapInt16(row + s_[ListOffset]);
+    if (ArchiveRecordNumber(lib_.shared, table, listRow, s_[CurrentActivity], record) == 0) {
+      if (const RunRecord* held = Held(record)) {
+        t_[RecordText] = held->text;
+        RecordNumberCode::Decode(record).Into(s_);
+        s_[RoutineResult] = 1;
+        return;
+      }
+    }
+    if (ReadTableRow(lib_, s_, t_)) records_.push_back({RecordNumberCode::Of(s_).Code(), t_[RecordText], false});
+  }
+
+  // R2001 of RecordText.
+  void WriteRecord() {
+    if (s_[FieldError] >= kReadErrorBlock) return;  // a read error blocks the page's writes
+    if (RunsBookkeeping(s_)) {
+      WriteRecords();
+      R2001(lib_, s_, t_, p_.fields.bookkeeping);
+      records_.clear();
+      return;
+    }
+    const std::int32_t record = RecordNumberCode::Of(s_).Code();
+    if (RunRecord* held = Held(record)) {
+      held->text = t_[RecordText];
+      held->changed = true;
+    } else {
+      records_.push_back({record, t_[RecordText], true});
+    }
+    NoteFormPageWrite(lib_, s_, t_, p_.fields.bookkeeping);
+  }
+
+  void WriteRecords() {
+    const std::string text = t_[RecordText];
+    const RecordNumberCode number = RecordNumberCode::Of(s_);
+    for (RunRecord& r : records_) {
+      if (!r.changed) continue;
+      t_[RecordText] = r.text;
+      RecordNumberCode::Decode(r.record).Into(s_);
+      WriteArchiveRecord(lib_, s_, t_);
+      r.changed = false;
+    }
+    t_[RecordText] = text;
+    number.Into(s_);
   }
 
   bool NotRedrawn(int field) const {
@@ -554,6 +623,7 @@ class Run {
   const Entry& entry_;
   bool rowMode_;
   Registers r_;
+  std::vector<RunRecord> records_;
 };
 
 // Step 7.1: a one-character trigger field takes only a blank or a sign.

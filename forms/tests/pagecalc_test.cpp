@@ -92,6 +92,19 @@ TEST_F(PageCalcTest, EveryOperationOfTheList) {
   }
 }
 
+TEST_F(PageCalcTest, AValueStoredIsReadBackByTheItemsAfterIt) {
+  // The records of a run are read once and written once, at its end; an
+  // item after a store reads what the store wrote.
+  Set(2, Z(23));
+  Section("1 2 203 3 204 1:21/001/036:11 1:21/001/047:11 205");
+  Open();
+  ShowPage(2021);
+  Leave(1, "100");
+  EXPECT_EQ(Stored(3), Z(123));
+  EXPECT_EQ(Stored(4), Z(246));
+  EXPECT_EQ(Stored(5), Z(246 + 123 + 246));
+}
+
 TEST_F(PageCalcTest, FactorFromTheMapLineOfTheField) {
   Section("1 6:50/003/001:01 803");  // the number at column 50, 3 long, / 10; K = 0.001
   Open();

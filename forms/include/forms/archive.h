@@ -112,4 +112,13 @@ bool ReadTableRow(Library& lib, FormState& state, FormText& text);
 // StatusCode and FieldError, so that the operator stays on the field.
 void R2001(Library& lib, FormState& state, FormText& text, const FormStatusHook& bookkeeping);
 
+// The two halves of R2001 (without its test of a read error), for a caller
+// that writes a record once for several changes of it: the write of
+// RecordText, and what a form page notes of a write (the field word, and
+// after a stored field the bookkeeping and the change marks).
+void WriteArchiveRecord(Library& lib, FormState& state, FormText& text);
+void NoteFormPageWrite(Library& lib, FormState& state, FormText& text, const FormStatusHook& bookkeeping);
+// Whether R2001 would run the form-status bookkeeping now.
+bool RunsBookkeeping(const FormState& state);
+
 }  // namespace kevul
