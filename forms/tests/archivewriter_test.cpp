@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "common/base/textutil.h"
 #include "forms/archive.h"
 #include "forms/archiveindex.h"
+#include "forms/calclistwriter.h"
 #include "generated_archive.h"
 
 namespace kevul {
@@ -198,6 +200,35 @@ TEST(GeneratorProgramsTest, WriteTheirFileOrNothing) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace kevul
+
+namespace kevul {
+namespace {
+
+// The sample installation's descriptions of its forms archive and lists.
+TEST(SampleDescriptionsTest, WriteTheSampleFiles) {
+  const char* source = std::getenv("KEVUL_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const auto read = [&](const char* name) {
+    std::ifstream in(std::string(source) + "/sample/forms/" + name, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  };
+  const ArchiveFileResult archive = WriteArchiveFile(read("archive.txt"));
+  ASSERT_TRUE(archive.ok()) << archive.problems.front();
+  ArchiveIndex index;
+  ASSERT_TRUE(ReadArchiveIndex(archive.bytes, index));
+  EXPECT_EQ(index.companyCount, 30);
+  std::int32_t base20 = 0, base21 = 0;
+  TableBase(index.quadroBases, 20, base20);
+  TableBase(index.quadroBases, 21, base21);
+  EXPECT_EQ(base21 - base20, 175) << "table 20 of 175 rows";
+  const std::string first = archive.bytes.substr(static_cast<std::size_t>(index.listOffset + 8) * 80, 80);
+  EXPECT_EQ(first.substr(15, 15), "000.101 CAFFE  ");
+  const CalcListFileResult lists = WriteCalcListFile(read("calclists.txt"));
+  ASSERT_TRUE(lists.ok()) << lists.problems.front();
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ using FieldTableEntries = std::array<FieldTableEntry, kFieldTableEntries>;
 // all zeros). The forms program reads it from the calculation lists.
 using FieldTableLoader = std::function<void(FormState&, FormText&, int form, FieldTableEntries&)>;
 
-// What the services keep between calls, and the program's hooks.
+// What the services keep between calls, and the program's hooks. A hook
+// the program left empty is shown as a missing service when it is needed,
+// never skipped in silence (the forms program wires them all, formsprogram.h).
 struct FieldServices {
   explicit FieldServices(Library& library) : lib(library) {}
 
