@@ -1,8 +1,9 @@
 // A forms archive KEVULARC written from a readable description, for the
 // tests, the benchmarks and the sample installation.
 //
-// The description is text, one statement a line; "#" starts a comment and
-// a word in double quotes may hold blanks.
+// The description is text, one statement a line, words separated by blanks
+// or commas; "#" starts a comment and a word in double quotes may hold
+// blanks and commas.
 //   table T R                 a table of every company block (10 to 69) and
 //                             its rows (1 to 999); a block holds its tables
 //                             in the order of their numbers
