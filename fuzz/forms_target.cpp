@@ -48,10 +48,18 @@ struct Input {
   std::size_t next = 0;
 
   int U8() { return next < bytes.size() ? bytes[next++] : 0; }
-  int U16() { return U8() | U8() << 8; }
+  int U16() {
+    const int low = U8();
+    return low | U8() << 8;
+  }
+  std::int32_t S32() {
+    const int low = U16();
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(low) | static_cast<std::uint32_t>(U16()) << 16);
+  }
   std::int16_t S16() { return static_cast<std::int16_t>(U16()); }
   std::string Block() {
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(U16()), bytes.size() - std::min(next, bytes.size()));
+    const auto length = static_cast<std::size_t>(U16());
+    const std::size_t n = std::min(length, bytes.size() - std::min(next, bytes.size()));
     std::string out(reinterpret_cast<const char*>(bytes.data()) + next, n);
     next += n;
     return out;
@@ -133,7 +141,8 @@ void FuzzLists(Input& in) {
     } else if (what < 14) {
       CloseCalcLists(w.program.lists, *w.h.lib, w.s);
     } else {
-      const int request = (in.U8() % 12) * 10 + in.U8() % 10;
+      const int list = in.U8() % 12;
+      const int request = list * 10 + in.U8() % 10;
       w.s[FieldSelector] = static_cast<std::int16_t>(what & 1 ? -request : request);
       ReadCalcList(w.program.lists, *w.h.lib, w.s, w.t);
       ASSERT_GE(w.s[FieldSelector], 0) << "left positive";
@@ -234,10 +243,10 @@ void FuzzRecords(Input& in) {
         R2001(*w.h.lib, s, t, w.program.fields.bookkeeping);
         break;
       case 3:
-        ReadArchiveNumber(*w.h.lib, static_cast<double>(static_cast<std::int32_t>(in.U16() | in.U16() << 16)));
+        ReadArchiveNumber(*w.h.lib, static_cast<double>(in.S32()));
         break;
       default:
-        w.h.shared.FieldRef = static_cast<double>(static_cast<std::int32_t>(in.U16() | in.U16() << 16));
+        w.h.shared.FieldRef = static_cast<double>(in.S32());
         w.h.shared.FieldValue = in.S16();
         s[FieldSelector] = static_cast<std::int16_t>(in.U8() % 3 == 0 ? in.S16() : 0);
         s[SignMode] = static_cast<std::int16_t>(in.U8() % 5 - 2);

@@ -14,9 +14,9 @@ constexpr Entry kFormsRoutines[] = {
     {1001, [](FormsProgram& p, FormState& s, FormText& t) { R1001(p.lib, s, t); }},
     {1002, [](FormsProgram& p, FormState& s, FormText& t) { R1002(p.lib, s, t); }},
     {2001, [](FormsProgram& p, FormState& s, FormText& t) { R2001(p.lib, s, t, p.fields.bookkeeping); }},
-    {7901, R7901},
-    {8001, R8001},
-    {8004, RunPageCalc},
+    {7901, [](FormsProgram& p, FormState& s, FormText& t) { R7901(p, s, t); }},
+    {8001, [](FormsProgram& p, FormState& s, FormText& t) { R8001(p, s, t); }},
+    {8004, [](FormsProgram& p, FormState& s, FormText& t) { RunPageCalc(p, s, t); }},
 };
 
 // Whether every number of the table is one of the program's.

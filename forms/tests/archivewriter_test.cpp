@@ -210,10 +210,10 @@ namespace {
 
 // The sample installation's descriptions of its forms archive and lists.
 TEST(SampleDescriptionsTest, WriteTheSampleFiles) {
-  const char* source = std::getenv("KEVUL_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
+  const std::filesystem::path folder = std::filesystem::path(__FILE__).parent_path() / "../../sample/forms";
   const auto read = [&](const char* name) {
-    std::ifstream in(std::string(source) + "/sample/forms/" + name, std::ios::binary);
+    std::ifstream in(folder / name, std::ios::binary);
+    EXPECT_TRUE(in) << (folder / name);
     return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   };
   const ArchiveFileResult archive = WriteArchiveFile(read("archive.txt"));
