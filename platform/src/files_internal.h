@@ -2,6 +2,7 @@
 // one open file, shared by the sources of the table.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -89,6 +90,37 @@ inline DosError LockError(int err) {
 
 inline bool ReadOnlyMode(mode_t m) { return (m & S_IWUSR) == 0; }
 
+// The longest record a random file can have.
+constexpr int kMaxRecordLength = 32767;
+inline bool RecordLengthValid(int length) { return length >= 1 && length <= kMaxRecordLength; }
+
+// What an open asks for: reading, writing, and whether a random or binary
+// open without an access clause falls back to reading alone.
+struct Wanted {
+  bool read = false;
+  bool write = false;
+  bool fallback = false;
+};
+inline Wanted WantedAccess(const OpenSpec& spec) {
+  Wanted w;
+  switch (spec.mode) {
+    case FileMode::Input: w.read = true; break;
+    case FileMode::Output: case FileMode::Append: w.write = true; break;
+    case FileMode::Random: case FileMode::Binary:
+      w.read = spec.access != Access::Write;
+      w.write = spec.access != Access::Read;
+      w.fallback = spec.access == Access::Default;
+      break;
+  }
+  return w;
+}
+
+// The sharing a handle holds: a compatibility open for reading of a
+// read-only file counts as deny write, as DOS counted it.
+inline Share SharingOf(Share asked, bool readOnlyFile, bool canWrite) {
+  return asked == Share::Compatibility && readOnlyFile && !canWrite ? Share::DenyWrite : asked;
+}
+
 }  // namespace kevul::files_internal
 
 namespace kevul {
@@ -123,6 +155,12 @@ struct FileTable::OpenFile {
   pid_t sinkPid = -1;
   bool sinkSocket = false;
   bool sinkReady = true;
+
+  // The handle's own record buffer: a random file's record of blanks.
+  void UseOwnBuffer() {
+    buffer = &ownBuffer;
+    ownBuffer.assign(static_cast<std::size_t>(spec.mode == FileMode::Random ? std::max(spec.recordLength, 1) : 0), ' ');
+  }
 };
 
 }  // namespace kevul
