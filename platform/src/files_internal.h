@@ -21,8 +21,7 @@ enum Marker : int { kOpen = 0, kAccRead, kAccWrite, kDenyRead, kDenyWrite, kComp
 constexpr std::int64_t kWholeFile = static_cast<std::int64_t>(kMarkerBase);
 
 constexpr int kEintrTries = 16;
-// The machine's record-lock counters: one per slot, files spread over the
-// slots by their device and inode.
+// The extended attribute that keeps a file's DOS attributes.
 constexpr char kAttrName[] = "user.kevul.dosattr";
 // Bits of the extended attribute: hidden, system, and "archive cleared"
 // (a file without the attribute has its archive bit, as a new file has).

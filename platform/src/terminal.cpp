@@ -23,6 +23,7 @@
 #include <deque>
 #include <optional>
 
+#include "mouse_calls.h"
 #include "platform/cp437.h"
 #include "terminal_input.h"
 #include "terminal_look.h"
@@ -150,11 +151,11 @@ void DisarmRescue() {
 
 // ---------------------------------------------------------------- session
 
-class Session {
+class Session final : private mousedriver::Pointer {
  public:
   Session(TextScreen& screen, const Device& device, const MachineFacts& machine, bool mouseWanted, bool bell)
       : screen_(screen), device_(device), machine_(machine), mouseWanted_(mouseWanted), bell_(bell) {}
-  ~Session() { End(); }
+  ~Session() override { End(); }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -183,6 +184,13 @@ class Session {
     short pair = 0;
     bool hidden = false;
   };
+
+  // The terminal's pointer, as the mouse driver's functions see it.
+  void Reset() override;
+  int Buttons() override;
+  int Row() const override { return mouse_.Row(); }
+  int Col() const override { return mouse_.Col(); }
+  void MoveTo(int row, int col) override { mouse_.MoveTo(row, col); }
 
   bool Active() const { return started_ && !suspended_; }
   void AskForFullSize();
@@ -494,7 +502,7 @@ void Session::Present(const TextScreen& screen) {
 
 bool Session::SetPaletteRegister(int index, int egaColor) {
   if (!machine_.paletteAllowed || !paletteCapable_ || !Active()) return false;
-  if (index < 0 || index > 15 || egaColor < 0 || egaColor > 63) return false;
+  if (!PaletteEntryValid(index, egaColor)) return false;
   palette_[static_cast<std::size_t>(index)] = egaColor;
   ApplyPalette();
   return true;
@@ -609,31 +617,21 @@ void Session::FlushKeys() {
 
 void Session::MouseCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
   if (!mouseCapable_) return;
-  switch (ax) {
-    case 0:
-      ax = -1;
-      bx = 2;
-      showLevel_ = -1;
-      mouse_.MoveTo(13, 41);
-      mouse_.TakeButtons();
-      if (!tracking_ && Active()) {
-        Emit(kMouseOn);
-        tracking_ = true;
-      }
-      break;
-    case 1:
-      if (showLevel_ < 0) ++showLevel_;
-      break;
-    case 2: --showLevel_; break;
-    case 3:
-      ReadInput();
-      bx = static_cast<std::int16_t>(mouse_.TakeButtons());
-      cx = static_cast<std::int16_t>((mouse_.Col() - 1) * 8);
-      dx = static_cast<std::int16_t>((mouse_.Row() - 1) * 8);
-      break;
-    case 4: mouse_.MoveTo(dx / 8 + 1, cx / 8 + 1); break;
-    default: break;
+  mousedriver::Call(*this, showLevel_, ax, bx, cx, dx);
+}
+
+void Session::Reset() {
+  mouse_.MoveTo(mousedriver::kHomeRow, mousedriver::kHomeCol);
+  mouse_.TakeButtons();
+  if (!tracking_ && Active()) {
+    Emit(kMouseOn);
+    tracking_ = true;
   }
+}
+
+int Session::Buttons() {
+  ReadInput();
+  return mouse_.TakeButtons();
 }
 
 // ---------------------------------------------------------------- clock, bell
