@@ -12,6 +12,7 @@ namespace kevul {
 namespace {
 
 using testsupport::HeadlessLibrary;
+using testsupport::MachineSettings;
 using testsupport::TempDir;
 
 // Header record of a spool file: the header text with the page in columns
@@ -23,7 +24,7 @@ std::string Header(std::string_view page, std::string_view lines) {
 // Drive C: (current) and drive D: with a folder OUT.
 struct Spooling {
   Spooling()
-      : h({}, "[drives]\nC = " + c.path().string() + "\nD = " + d.path().string() + "\ncurrent = C:\\\n") {
+      : h({}, MachineSettings().Drive('C', c.path().string()).Drive('D', d.path().string()).Current("C:\\")) {
     std::filesystem::create_directory(d.path() / "OUT");
   }
   TempDir c, d;

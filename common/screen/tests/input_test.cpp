@@ -6,6 +6,7 @@
 
 using namespace kevul;
 using testsupport::HeadlessLibrary;
+using testsupport::MachineSettings;
 
 namespace {
 
@@ -239,7 +240,7 @@ TEST(GetKey, PositionCommandAtTheFirstCallMovesTheMouse) {
 }
 
 TEST(GetKey, WithoutMouseMapCommandsLeaveTypedKeys) {
-  HeadlessLibrary h("q", "mouse = no\n");
+  HeadlessLibrary h("q", MachineSettings().Set("headless", "mouse", "no"));
   StartMouse(h);
   EXPECT_FALSE(h.lib->input->mouseOn);
   h.Key(-500);
@@ -270,7 +271,7 @@ TEST(PackedHotSpots, RoundTripAndDamagedText) {
 }
 
 TEST(WaitSeconds, LastsAsLongAcrossMidnight) {
-  HeadlessLibrary h({}, "clock = 2026-01-01 23:59:59\n");
+  HeadlessLibrary h({}, MachineSettings().Clock("2026-01-01 23:59:59"));
   const double t0 = h.Seconds();
   WaitSeconds(*h.lib, 2.0f);
   EXPECT_NEAR(h.Seconds() - t0, 2.0, 0.02);
