@@ -140,6 +140,11 @@ constexpr std::array<CommandEntry, 6> kBatchCommands{{
 
 CommandTable BatchCommands() { return kBatchCommands; }
 
+// A batch file is read up to this many lines; a run of batch files that
+// loops is stopped after this many lines run.
+constexpr std::size_t kMaxBatchLines = 10000;
+constexpr int kMaxBatchSteps = 100000;
+
 int CommandShell::RunBatch(const std::string& dosPath, const std::vector<std::string>& args, CommandIo& io) {
   if (TooDeep(io)) return 1;
   std::vector<std::string> lines;
@@ -150,7 +155,7 @@ int CommandShell::RunBatch(const std::string& dosPath, const std::vector<std::st
       return 1;
     }
     std::string l;
-    while (lines.size() < 10000 && p.files.LineInput(n, l) == DosError::None) lines.push_back(l);
+    while (lines.size() < kMaxBatchLines && p.files.LineInput(n, l) == DosError::None) lines.push_back(l);
     p.files.Close(n);
   }
   std::vector<std::string> params{dosPath};
@@ -161,7 +166,7 @@ int CommandShell::RunBatch(const std::string& dosPath, const std::vector<std::st
   ++depth;
   ++batchDepth;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (++linesRun > 100000) {
+    if (++linesRun > kMaxBatchSteps) {
       io.Err("Batch file stopped: it runs without end\r\n");
       level = 1;
       break;

@@ -11,7 +11,7 @@ namespace kevul {
 namespace {
 
 int ClsCommand(CommandShell& sh, CommandIo&, std::string_view) {
-  sh.p.screen.SetAttribute(0x07);
+  sh.p.screen.SetAttribute(kNormalAttribute);
   sh.p.screen.Clear();
   return 0;
 }

@@ -23,6 +23,8 @@ bool PositionInRange(std::int64_t position) { return position >= 0 && position <
 // Reads up to this size take their room at once; larger ones look at the
 // file's length first.
 constexpr std::size_t kLargeRead = std::size_t{1} << 20;
+// LOC of a sequential file counts blocks of this size.
+constexpr std::int64_t kSequentialBlock = 128;
 }  // namespace
 
 DosError FileTable::CheckRange(const OpenFile& f, std::int64_t start, std::int64_t length) const {
@@ -295,7 +297,7 @@ std::int64_t FileTable::Loc(int number) const {
   if (!f) return 0;
   if (f->spec.mode == FileMode::Random) return f->lastRecord;
   if (f->spec.mode == FileMode::Binary) return f->position;
-  return f->position / 128;
+  return f->position / kSequentialBlock;
 }
 
 }  // namespace kevul

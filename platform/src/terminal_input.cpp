@@ -156,30 +156,40 @@ std::optional<NamedKey> LetterKey(char final) {
   return std::nullopt;
 }
 
+// The button word of a terminal's mouse report: the button (3: none, a
+// release in the X10 encoding), and bits for motion and the wheel. X10
+// reports carry the word and the position as bytes offset by 32.
+constexpr int kButtonMask = 3;
+constexpr int kNoButton = 3;
+constexpr int kMotionBit = 32;
+constexpr int kWheelBit = 64;
+constexpr int kX10Offset = 32;
+constexpr std::size_t kX10Length = 6;  // ESC [ M and three bytes
+
 InputEvent DecodeSgrMouse(const Params& p, char final, std::size_t length) {
   const int b = p.At(0, 0);
-  if (b & 64) return Nothing(length);  // wheel
+  if (b & kWheelBit) return Nothing(length);
   MouseReport r;
   r.col = p.At(1, 1);
   r.row = p.At(2, 1);
-  r.button = b & 3;
+  r.button = b & kButtonMask;
   if (final == 'm') r.kind = MouseReport::Kind::Release;
-  else if ((b & 32) || r.button == 3) r.kind = MouseReport::Kind::Move;
+  else if ((b & kMotionBit) || r.button == kNoButton) r.kind = MouseReport::Kind::Move;
   else r.kind = MouseReport::Kind::Press;
   return MouseEvent(length, r);
 }
 
 InputEvent DecodeX10Mouse(std::string_view bytes) {
-  const int b = static_cast<unsigned char>(bytes[3]) - 32;
-  if (b < 0 || (b & 64)) return Nothing(6);
+  const int b = static_cast<unsigned char>(bytes[3]) - kX10Offset;
+  if (b < 0 || (b & kWheelBit)) return Nothing(kX10Length);
   MouseReport r;
-  r.col = static_cast<unsigned char>(bytes[4]) - 32;
-  r.row = static_cast<unsigned char>(bytes[5]) - 32;
-  r.button = b & 3;
-  if (b & 32) r.kind = MouseReport::Kind::Move;
-  else if (r.button == 3) { r.kind = MouseReport::Kind::Release; r.button = -1; }
+  r.col = static_cast<unsigned char>(bytes[4]) - kX10Offset;
+  r.row = static_cast<unsigned char>(bytes[5]) - kX10Offset;
+  r.button = b & kButtonMask;
+  if (b & kMotionBit) r.kind = MouseReport::Kind::Move;
+  else if (r.button == kNoButton) { r.kind = MouseReport::Kind::Release; r.button = -1; }
   else r.kind = MouseReport::Kind::Press;
-  return MouseEvent(6, r);
+  return MouseEvent(kX10Length, r);
 }
 
 // bytes start with ESC [ (extra: modifiers of an ESC in front).
@@ -192,7 +202,7 @@ InputEvent DecodeCsi(std::string_view bytes, bool timedOut, std::uint8_t extra) 
     return Nothing(4);
   }
   if (bytes[2] == 'M') {  // X10 mouse report: three more bytes
-    if (bytes.size() < 6) return timedOut ? Nothing(bytes.size()) : Incomplete();
+    if (bytes.size() < kX10Length) return timedOut ? Nothing(bytes.size()) : Incomplete();
     return DecodeX10Mouse(bytes);
   }
   std::size_t j = 2;
