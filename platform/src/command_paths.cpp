@@ -1,8 +1,7 @@
 // DOS paths as the commands take them apart and look at them.
 #include "command_paths.h"
 
-#include <cctype>
-
+#include "ascii.h"
 #include "platform/dospath.h"
 
 namespace kevul {
@@ -19,8 +18,7 @@ std::string NamePart(std::string_view path) {
 
 namespace {
 char DriveOf(Platform& p, std::string_view path) {
-  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+  if (path.size() >= 2 && path[1] == ':' && ascii::IsLetter(path[0])) return ascii::UpperLetter(path[0]);
   return p.dos.CurrentDrive();
 }
 }  // namespace

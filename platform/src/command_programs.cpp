@@ -1,5 +1,6 @@
 // Programs by name: the program files on the search path, the stand-ins of
 // the settings and host programs, with their arguments as host paths.
+#include "ascii.h"
 #include "command_programs.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ std::vector<std::string> ProgramArguments(Platform& p, std::string_view tail) {
     if (c == '"') {
       quoted = !quoted;
       pieces.emplace_back(std::string(), quoted);
-    } else if (IsBlank(c) && !quoted) {
+    } else if (ascii::IsBlank(c) && !quoted) {
       finish();
     } else {
       if (pieces.empty() || pieces.back().second != quoted) pieces.emplace_back(std::string(), quoted);

@@ -3,19 +3,15 @@
 
 #include <algorithm>
 
+#include "ascii.h"
 #include "platform/dospath.h"
 
 namespace kevul {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimLeft(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  return s;
-}
+std::string_view TrimLeft(std::string_view s) { return ascii::TrimLeftBlanks(s); }
 
 std::string TrimRight(std::string s) {
-  while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r' || s.back() == '\n')) s.pop_back();
+  while (!s.empty() && (ascii::IsBlank(s.back()) || s.back() == '\r' || s.back() == '\n')) s.pop_back();
   return s;
 }
 
@@ -27,7 +23,7 @@ std::vector<std::string> SplitBlanks(std::string_view text) {
   std::vector<std::string> out;
   std::string cur;
   for (char c : text) {
-    if (IsBlank(c) || c == ',' || c == ';' || c == '=') {
+    if (ascii::IsBlank(c) || c == ',' || c == ';' || c == '=') {
       if (!cur.empty()) out.push_back(std::move(cur));
       cur.clear();
     } else {

@@ -9,7 +9,6 @@
 
 namespace kevul {
 
-bool IsBlank(char c);
 std::string_view TrimLeft(std::string_view s);
 // Without trailing blanks and line ends.
 std::string TrimRight(std::string s);

@@ -3,8 +3,8 @@
 #include "platform/commands.h"
 
 #include <array>
-#include <cctype>
 
+#include "ascii.h"
 #include "command_paths.h"
 #include "command_programs.h"
 #include "command_shell.h"
@@ -48,9 +48,9 @@ Redirections ParseRedirections(std::string_view line) {
       append = true;
       ++i;
     }
-    while (i < line.size() && IsBlank(line[i])) ++i;
+    while (i < line.size() && ascii::IsBlank(line[i])) ++i;
     std::string name;
-    while (i < line.size() && !IsBlank(line[i]) && line[i] != '<' && line[i] != '>' && line[i] != '|') name += line[i++];
+    while (i < line.size() && !ascii::IsBlank(line[i]) && line[i] != '<' && line[i] != '>' && line[i] != '|') name += line[i++];
     if (c == '>') {
       r.out = name;
       r.append = append;
@@ -71,7 +71,7 @@ struct OpenedNumbers {
 };
 
 bool IsDriveChange(std::string_view word) {
-  return word.size() == 2 && word[1] == ':' && std::isalpha(static_cast<unsigned char>(word[0]));
+  return word.size() == 2 && word[1] == ':' && ascii::IsLetter(word[0]);
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ int CommandShell::RunLine(std::string_view line, CommandIo& parent) {
 
   // The command name ends at a blank or a switch; "ECHO." is ECHO too.
   std::size_t end = 0;
-  while (end < text.size() && !IsBlank(text[end]) && text[end] != '/' && text[end] != ',' && text[end] != ';' &&
+  while (end < text.size() && !ascii::IsBlank(text[end]) && text[end] != '/' && text[end] != ',' && text[end] != ';' &&
          text[end] != '=' && text[end] != '+')
     ++end;
   std::string name(text.substr(0, end));

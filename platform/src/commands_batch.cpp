@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "ascii.h"
 #include "command_paths.h"
 #include "command_shell.h"
 #include "command_words.h"
@@ -15,7 +16,7 @@ namespace {
 int EchoCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
   // The text after the one separator that follows ECHO, blanks kept.
   std::string_view text = tail;
-  if (!text.empty() && (IsBlank(text.front()) || text.front() == '.')) {
+  if (!text.empty() && (ascii::IsBlank(text.front()) || text.front() == '.')) {
     const bool dot = text.front() == '.';
     text.remove_prefix(1);
     if (dot) {
@@ -72,7 +73,7 @@ int IfCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
   auto word = [&] {
     rest = TrimLeft(rest);
     std::size_t e = 0;
-    while (e < rest.size() && !IsBlank(rest[e])) ++e;
+    while (e < rest.size() && !ascii::IsBlank(rest[e])) ++e;
     std::string w(rest.substr(0, e));
     rest.remove_prefix(e);
     return w;

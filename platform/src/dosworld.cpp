@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include "ascii.h"
 #include "files_internal.h"
 #include "platform/syscalls.h"
 
@@ -13,30 +14,21 @@ using files_internal::Retry;
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 std::vector<std::string> SplitCommas(std::string_view s) {
   std::vector<std::string> out;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= s.size(); ++i)
     if (i == s.size() || s[i] == ',') {
-      out.emplace_back(Trim(s.substr(start, i - start)));
+      out.emplace_back(ascii::TrimBlanks(s.substr(start, i - start)));
       start = i + 1;
     }
   return out;
 }
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // "C:" as a drive letter, else 0.
 char DriveLetterOf(std::string_view v) {
-  v = Trim(v);
-  if (v.size() == 2 && v[1] == ':' && IsLetter(v[0])) return UpperLetter(v[0]);
+  v = ascii::TrimBlanks(v);
+  if (v.size() == 2 && v[1] == ':' && ascii::IsLetter(v[0])) return ascii::UpperLetter(v[0]);
   return 0;
 }
 
@@ -79,8 +71,8 @@ std::string ResolvedPath::DosPath() const {
 }
 
 int DosWorld::Index(char letter) {
-  if (!IsLetter(letter)) return -1;
-  return UpperLetter(letter) - 'A';
+  if (!ascii::IsLetter(letter)) return -1;
+  return ascii::UpperLetter(letter) - 'A';
 }
 
 DosWorld::DosWorld(const Settings& settings, std::vector<std::string>* errors) {
@@ -95,11 +87,11 @@ DosWorld::DosWorld(const Settings& settings, std::vector<std::string>* errors) {
       current = value;
       continue;
     }
-    if (key.size() != 1 || !IsLetter(key[0])) {
+    if (key.size() != 1 || !ascii::IsLetter(key[0])) {
       report("drives: unknown key " + key);
       continue;
     }
-    const char letter = UpperLetter(key[0]);
+    const char letter = ascii::UpperLetter(key[0]);
     if (const char target = DriveLetterOf(value)) {
       aliases.emplace_back(letter, target);
       continue;
@@ -169,10 +161,10 @@ DosWorld::DosWorld(const Settings& settings, std::vector<std::string>* errors) {
       else prn_ = target;
       continue;
     }
-    const std::string_view v = Trim(value);
+    const std::string_view v = ascii::TrimBlanks(value);
     const auto blank = v.find(' ');
     const std::string kind = UpperAscii(v.substr(0, blank));
-    const std::string_view rest = blank == std::string_view::npos ? std::string_view{} : Trim(v.substr(blank + 1));
+    const std::string_view rest = blank == std::string_view::npos ? std::string_view{} : ascii::TrimBlanks(v.substr(blank + 1));
     PrinterConfig p;
     if (printers_[index]) p.ready = printers_[index]->ready;
     if (kind == "FILE" && !rest.empty()) {
@@ -249,7 +241,7 @@ void DosWorld::SetDrive(char letter, DriveConfig config) {
 
 DosError DosWorld::SetCurrentDrive(char letter) {
   if (!HasDrive(letter)) return DosError::PathNotFound;
-  current_ = UpperLetter(letter);
+  current_ = ascii::UpperLetter(letter);
   return DosError::None;
 }
 
@@ -261,7 +253,7 @@ const std::vector<std::string>& DosWorld::CurrentFolder(char letter) const {
 }
 
 std::string DosWorld::CurrentFolderText(char letter) const {
-  const char d = letter ? UpperLetter(letter) : current_;
+  const char d = letter ? ascii::UpperLetter(letter) : current_;
   return JoinDosPath(d, CurrentFolder(d));
 }
 

@@ -23,6 +23,7 @@
 #include <deque>
 #include <optional>
 
+#include "ascii.h"
 #include "mouse_calls.h"
 #include "platform/cp437.h"
 #include "terminal_input.h"
@@ -725,9 +726,7 @@ class TerminalTones final : public Tones {
 };
 
 bool SoundIsBell(const Settings& settings) {
-  std::string v = settings.GetOr("machine", "sound", "silent");
-  std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return v == "bell";
+  return ascii::Lower(settings.GetOr("machine", "sound", "silent")) == "bell";
 }
 
 }  // namespace
