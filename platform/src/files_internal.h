@@ -89,6 +89,13 @@ inline DosError LockError(int err) {
 
 inline bool ReadOnlyMode(mode_t m) { return (m & S_IWUSR) == 0; }
 
+// Whether two drives are one disk (an alias, or one host folder).
+inline bool SameDisk(const DosWorld& w, char a, char b) {
+  const DriveConfig* x = w.Drive(a);
+  const DriveConfig* y = w.Drive(b);
+  return x && y && x->root == y->root;
+}
+
 // The longest record a random file can have.
 constexpr int kMaxRecordLength = 32767;
 inline bool RecordLengthValid(int length) { return length >= 1 && length <= kMaxRecordLength; }

@@ -239,12 +239,13 @@ class FileTable {
   DosError LockTarget(int number, std::int64_t first, std::int64_t last, OpenFile*& f, std::int64_t& start,
                       std::int64_t& length) const;
   void ReleaseRecordLocks(OpenFile& f);
-  // Services on names (filenames.cpp).
+  // Services on names (filenames*.cpp, folders.cpp).
+  DosError ResolveExisting(std::string_view path, ResolvedPath& p) const;
+  DosError DriveState(char letter) const;
+  DosError Attributes(const std::string& hostPath, std::uint8_t& attributes) const;
   DosError Exclusive(const std::string& hostPath, const std::function<int()>& op);
   DosError DeleteResolved(const ResolvedPath& p);
-  DosError DriveState(char letter) const;
   DosError ResolveMove(std::string_view from, std::string_view to, ResolvedPath& a, ResolvedPath& b) const;
-  DosError Attributes(const std::string& hostPath, std::uint8_t& attributes) const;
 
   DosWorld* world_ = nullptr;
   SysCalls* sys_ = nullptr;
