@@ -42,11 +42,7 @@ DosError FileTable::ResolveExisting(std::string_view path, ResolvedPath& p) cons
 DosError FileTable::DriveState(char letter) const {
   if (!world_ || !world_->HasDrive(letter)) return DosError::PathNotFound;
   if (!world_->Ready(letter)) return DosError::DiskNotReady;
-  const std::string root = world_->Drive(letter)->root + "/";
-  struct stat st {};
-  if (Retry([&] { return sys_->Lstat(root.c_str(), &st); }) != 0)
-    return (errno == ENOENT || errno == ENOTDIR) ? DosError::DiskNotReady : DosErrorFromErrno(errno);
-  return S_ISDIR(st.st_mode) ? DosError::None : DosError::DiskNotReady;
+  return DriveRootState(*sys_, world_->Drive(letter)->root);
 }
 
 bool FileTable::DriveAnswers(char letter) const { return DriveState(letter) == DosError::None; }

@@ -89,6 +89,16 @@ inline DosError LockError(int err) {
 
 inline bool ReadOnlyMode(mode_t m) { return (m & S_IWUSR) == 0; }
 
+// Whether a drive's host folder is there: 71 when it is not (a diskette
+// taken out, a share gone), else the host's error.
+inline DosError DriveRootState(SysCalls& sys, const std::string& root) {
+  struct stat st {};
+  const std::string dir = root + "/";
+  if (Retry([&] { return sys.Lstat(dir.c_str(), &st); }) != 0)
+    return (errno == ENOENT || errno == ENOTDIR) ? DosError::DiskNotReady : DosErrorFromErrno(errno);
+  return S_ISDIR(st.st_mode) ? DosError::None : DosError::DiskNotReady;
+}
+
 // Whether two drives are one disk (an alias, or one host folder).
 inline bool SameDisk(const DosWorld& w, char a, char b) {
   const DriveConfig* x = w.Drive(a);
