@@ -143,12 +143,20 @@ std::string Settings::ResolvePath(const std::string& value) const {
   return baseDir_ + "/" + value;
 }
 
+namespace {
+// Bits of the BIOS equipment word.
+constexpr unsigned kDiskettesPresent = 0x0001;
+constexpr unsigned kVideoColour80 = 0x0020;
+constexpr unsigned kVideoMono80 = 0x0030;
+constexpr int kDisketteCountShift = 6;  // diskette drives - 1
+constexpr int kMaxDiskettes = 4;
+}  // namespace
+
 std::uint16_t MachineFacts::EquipmentWord() const {
-  std::uint16_t w = 0;
-  if (disketteDrives > 0) w = static_cast<std::uint16_t>(w | 0x0001);
-  w = static_cast<std::uint16_t>(w | (Monochrome() ? 0x0030 : 0x0020));
-  if (disketteDrives > 0) w = static_cast<std::uint16_t>(w | ((std::min(disketteDrives, 4) - 1) << 6));
-  return w;
+  unsigned w = Monochrome() ? kVideoMono80 : kVideoColour80;
+  if (disketteDrives > 0)
+    w |= kDiskettesPresent | (static_cast<unsigned>(std::min(disketteDrives, kMaxDiskettes) - 1) << kDisketteCountShift);
+  return static_cast<std::uint16_t>(w);
 }
 
 MachineFacts MachineFacts::FromSettings(const Settings& settings, std::vector<std::string>* errors) {
@@ -161,7 +169,7 @@ MachineFacts MachineFacts::FromSettings(const Settings& settings, std::vector<st
   } else if (errors) {
     errors->push_back("machine: video must be colour or mono, not " + video);
   }
-  m.disketteDrives = static_cast<int>(std::clamp(settings.GetInt("machine", "diskettes", 2), 0L, 4L));
+  m.disketteDrives = static_cast<int>(std::clamp(settings.GetInt("machine", "diskettes", 2), 0L, static_cast<long>(kMaxDiskettes)));
   const std::string dos = settings.GetOr("machine", "dos", "6.22");
   const auto dot = dos.find('.');
   int major = 0, minor = 0;
