@@ -12,13 +12,18 @@ namespace {
 
 using namespace std::string_view_literals;
 using testsupport::HeadlessLibrary;
+using testsupport::MachineSettings;
 using testsupport::TempDir;
 
 // A program with LPT1 on a host file, LPT2 off line and LPT3 not set up.
 struct Printers {
-  explicit Printers(std::string_view script = {}, std::string_view more = {})
-      : h(script, "[printers]\nLPT1 = file " + out.File("lpt1.prn") + "\nLPT2 = file " + out.File("lpt2.prn") +
-                      "\nLPT2.ready = no\n" + std::string(more),
+  explicit Printers(std::string_view script = {}, const MachineSettings& more = {})
+      : h(script,
+          MachineSettings()
+              .Printer("LPT1", "file " + out.File("lpt1.prn"))
+              .Printer("LPT2", "file " + out.File("lpt2.prn"))
+              .PrinterOffLine("LPT2")
+              .Add(more),
           60) {}
 
   TempDir out;

@@ -22,7 +22,7 @@ inline std::string Header(std::string_view page, std::string_view lines) {
 // Drive C: (current) and drive D: with a folder OUT.
 struct Spooling {
   Spooling()
-      : h({}, "[drives]\nC = " + c.path().string() + "\nD = " + d.path().string() + "\ncurrent = C:\\\n") {
+      : h({}, MachineSettings().Drive('C', c.path().string()).Drive('D', d.path().string()).Current("C:\\")) {
     std::filesystem::create_directory(d.path() / "OUT");
   }
   TempDir c, d;
