@@ -274,8 +274,8 @@ TEST(CopyFile, AHeldOrReadOnlyTargetIsNotReplaced) {
 
 TEST(CopyFile, ATargetThatNamesTheSourceIsRefusedAndTheSourceStays) {
   // Every other name of the source: its case, the current folder, a drive
-  // alone, a folder, "." and "..", "/" for "\\", and a target cut at "/"
-  // down to the drive.
+  // alone, a folder, "." and "..", and targets cut at their first "/" down
+  // to the drive.
   const char* targets[] = {"DATA.001",          "..\\SUB\\DATA.001",         "c:\\sub\\data.001",
                            "C:",                "C:\\SUB\\",                 "C:\\SUB\\.\\DATA.001",
                            "C:\\SUB\\..\\SUB\\DATA.001", "C:/SUB/DATA.001", "C:/OUT\\DATA.001 >NUL"};

@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -122,7 +123,17 @@ struct PlainTextState {
                  // and blanks before line ends trimmed; 29, 30 form feeds kept
 };
 
-// The spool back-end's state for the run of the program.
+// The rest of a line whose full spool file was finished and delivered
+// before a later step failed: the line given again goes on from there.
+struct SpoolResume {
+  bool active = false;
+  std::string line;  // the line as it was given
+  std::string rest;  // what is still to be spooled of it, from the marker on
+};
+
+// The spool back-end's state for the run of the program. A line that fails
+// part-way leaves it as it was before the line (or at the file the line
+// finished), so that the line given again spools as it would have at first.
 struct SpoolState {
   std::string fileName;      // empty: none yet
   int lineCount = 0;         // lines of the current page
@@ -132,6 +143,8 @@ struct SpoolState {
   std::string linesText;     // the lines-per-page text of the header
   bool progress = false;
   bool jobValuesTaken = false;  // L and the page taken in this job
+  bool reopen = false;       // a failed step left channel 10 closed
+  SpoolResume resume;
 };
 
 // A field of an export pattern: where it lies in the print line and in the
@@ -162,6 +175,20 @@ struct ExportState {
   std::string message;             // shown once by the driver as its state 102
 };
 
+// The steps a line goes through on its way out: the filters (PCL, plain
+// text), the spool, the export, the write to the printer channel.
+enum class OutputStep : std::uint8_t { Filters, Spool, Export, Write };
+
+// A line that could not be written all the way: where it stopped. The line
+// given again goes on from there, so that no back-end treats it twice.
+struct UnwrittenLine {
+  bool active = false;
+  std::string line;  // as the back-ends were given it
+  std::string text;  // as the steps done so far left it
+  OutputStep next = OutputStep::Filters;
+  bool jobEnd = false;  // the job's last line: the spool file is delivered after it
+};
+
 // The driver's state for the run of the program.
 struct PrinterDriverState {
   int port = 0;              // 0: the DOS printer device
@@ -174,7 +201,7 @@ struct PrinterDriverState {
   bool pcl = false, plainText = false, spool = false, exportOn = false;
   char keyLetter = ' ';      // of an alignment test
   std::string alignPrompt;
-  int prnNumber = 0;         // file number the DOS printer device is open on
+  UnwrittenLine unwritten;
   PclState pclState;
   PlainTextState plainState;
   SpoolState spoolState;
@@ -213,6 +240,12 @@ int SpoolLine(Library& lib, std::string& line);
 // layout, SpoolPath = the numeric-column list at the job end. File errors go
 // back as the error number (0 when none).
 int ExportLine(Library& lib, std::string& line);
+// The name of the export's output file, which the caller opens as channel
+// 10 before the first line: FieldDisplay from column 5, right-trimmed, when
+// it is longer than 7 characters, else the form name (the first 8
+// characters of FieldAuxText, right-trimmed) + ".TXT"; ".CSV" is appended
+// to a name without ".".
+std::string ExportOutputName(std::string_view fieldDisplay, std::string_view formName);
 // In: ParameterRecord columns 87-159 (delivery folder and the name of the
 // file being written), FieldText (the file now being written, empty at the
 // job end), ProgramArgument, LastMessageCode. Out: ParameterRecord column 1
