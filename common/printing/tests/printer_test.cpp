@@ -243,6 +243,22 @@ TEST(PrintLine, ALineThatFailsOnThePrinterIsPrintedOnceAfterTheWait) {
   }
 }
 
+TEST(PrintLine, ALineGivenUpIsTreatedAnewOnceTheBackEndsChange) {
+  WriteFaults faults;  // outlives the file table that uses it
+  Printers p("{Wait 1}{Esc}");
+  p.h.p().files.SetSysCalls(&faults);
+  p.Print(1);
+  p.Print(-105);
+  p.Print(printcmd::kPrint, "\x1b" "Ea");  // the PCL filter's first line
+  faults.FailWrite("lpt1.prn", 1);
+  p.Print(printcmd::kPrint, "\x1b" "Eb");
+  ASSERT_EQ(p.s.StatusCode, printstate::kNotReady);  // given up in the wait
+  // The same line again with PCL off: it goes out as it is.
+  p.Print(-104);
+  p.Print(printcmd::kPrinting, "\x1b" "Eb");
+  EXPECT_EQ(p.Printed(), "\x1b(s7Ba\x1b" "Eb");
+}
+
 TEST(PrintLine, PlainTextJobStartsWithoutAskingAndReportsAFileThatCannotBeWritten) {
   Printers p("{Wait 1}{Esc}");
   p.e.FieldAuxText = "Dichiarazione";

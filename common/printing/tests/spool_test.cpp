@@ -87,6 +87,33 @@ TEST(SpoolLine, ShortPagesAllowFiveHundredPagesAFile) {
   EXPECT_EQ(f.e.FieldText, "_PARS001.002");
 }
 
+TEST(SpoolLine, ALineThatFailedAfterItsFileWasFullIsFinishedBeforeTheNextLine) {
+  // The 201st page break ends the first file; the header of the second
+  // cannot be written at the next one. Whether the line comes again or the
+  // caller goes on with the next one, the files are those of a clean run.
+  auto run = [](int failure) {
+    Spooling f;
+    f.StartJob("    0", "066");
+    for (int i = 1; i <= 200; ++i) f.Spool("p\x0c");
+    std::string line = "a\x0c" "b\r\n\x0c" "c";
+    std::string next = "d\r\n";
+    if (failure > 0) {
+      f.faults.FailWrite("_PARS001.002", 1);  // after its header: the page's header
+      std::string tried = line;
+      EXPECT_EQ(SpoolLine(*f.h.lib, tried), static_cast<int>(DosError::DeviceIO));
+      EXPECT_EQ(f.e.FieldText, "_PARS001.002");
+    }
+    if (failure != 2) f.Spool(line);
+    f.Spool(next);
+    f.files().CloseAll();
+    return f.c.Read("_PARS001.001") + "|" + f.c.Read("_PARS001.002");
+  };
+  const std::string clean = run(0);
+  EXPECT_NE(clean.find("|" + std::string(120, 'H') + "    2"), std::string::npos);
+  EXPECT_EQ(run(1), clean);  // the line again
+  EXPECT_EQ(run(2), clean);  // the next line
+}
+
 // ---------------------------------------------------------------- delivery
 
 TEST(PrintLine, JobEndWithSpoolOnDeliversTheSpoolFile) {
