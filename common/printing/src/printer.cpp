@@ -7,7 +7,8 @@
 // line, waits when the printer is not ready, asks the operator when the
 // printer has to be prepared, treats the line through the back-ends that
 // are on and writes it. A line that cannot be written is printed again
-// after the wait, until it prints or the operator presses Esc.
+// after the wait, until it prints or the operator presses Esc; it is taken
+// up at the step that failed, so that no back-end treats it twice.
 #include <algorithm>
 #include <string>
 #include <string_view>

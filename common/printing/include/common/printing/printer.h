@@ -212,7 +212,11 @@ struct PrinterDriverState {
 // or to -3 after a confirmed alignment test). In: PrintCommand, PrintText,
 // FieldAuxText (the job title), StatusCode, LastMessageCode, MessageText (the
 // caller's own text for the states 100 and 101). Out: StatusCode,
-// LastMessageCode, FieldMask (the message last shown), PrintText.
+// LastMessageCode, FieldMask (the message last shown), PrintText. A line
+// that fails is printed again after the wait of "not ready" from the step
+// where it stopped; when the operator gives up waiting, the call returns
+// 102 with the line in PrintText, and the same line given again goes on
+// from that step too. Lines to the DOS printer take no file number.
 void PrintLine(Library& lib);
 
 // -1 when the printer answers, 0 when not: n 1-3 opens the device "LPTn:"
@@ -229,7 +233,9 @@ void PlainTextLine(Library& lib, std::string& line);
 // progress), LastMessageCode (104: job end). Out: SpoolPath without its "@",
 // FieldText = the new file name when a full file rolls over to the next.
 // Channel 10 is left open for appending. File errors go back as the error
-// number (0 when none), which PrintLine takes as "not ready".
+// number (0 when none), which PrintLine takes as "not ready"; the state is
+// then as before the line (or as after the full file it finished), so that
+// the line given again spools as it would have at first.
 int SpoolLine(Library& lib, std::string& line);
 // Turns the lines of a form's print into table rows for a spreadsheet after
 // the layout file KEDROEXC, and at the job end (the end record, four
@@ -250,7 +256,9 @@ std::string ExportOutputName(std::string_view fieldDisplay, std::string_view for
 // file being written), FieldText (the file now being written, empty at the
 // job end), ProgramArgument, LastMessageCode. Out: ParameterRecord column 1
 // and columns 87-159, EditOption 1024 when it copies, StatusCode unchanged
-// or 108 (no file can be created in the folder).
+// or 108 (no file can be created in the folder). The files of the job
+// written after the named one and before FieldText go too; a file whose
+// copy fails stays, named in the columns for the next delivery.
 void DeliverPrintFile(Library& lib);
 
 }  // namespace kevul
