@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/frame/library.h"
+#include "machine_settings.h"
 #include "platform/settings.h"
 #include "temp_dir.h"
 
@@ -17,9 +18,8 @@ namespace kevul::testsupport {
 
 struct HeadlessFormsFixture : ::testing::Test {
   HeadlessFormsFixture() {
-    const std::string text =
-        "[headless]\nidle-limit = 100000\n[drives]\nC = " + folder.path().string() + "\ncurrent = C:\\\n";
-    platform = MakeHeadlessPlatform(Settings::Parse(text));
+    platform = MakeHeadlessPlatform(
+        MachineSettings().IdleLimit(100000).Drive('C', folder.path().string()).Current("C:\\").Build());
     lib = std::make_unique<Library>(*platform, shared, editor);
   }
   ~HeadlessFormsFixture() override { platform->files.CloseAll(); }

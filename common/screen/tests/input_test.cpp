@@ -6,6 +6,7 @@
 
 using namespace kevul;
 using testsupport::HeadlessLibrary;
+using testsupport::MachineSettings;
 
 namespace {
 
@@ -239,7 +240,7 @@ TEST(GetKey, PositionCommandAtTheFirstCallMovesTheMouse) {
 }
 
 TEST(GetKey, WithoutMouseMapCommandsLeaveTypedKeys) {
-  HeadlessLibrary h("q", "mouse = no\n");
+  HeadlessLibrary h("q", MachineSettings().Set("headless", "mouse", "no"));
   StartMouse(h);
   EXPECT_FALSE(h.lib->input->mouseOn);
   h.Key(-500);

@@ -6,9 +6,10 @@
 
 using namespace kevul;
 using testsupport::HeadlessLibrary;
+using testsupport::MachineSettings;
 
 TEST(WaitSeconds, LastsAsLongAcrossMidnight) {
-  HeadlessLibrary h({}, "clock = 2026-01-01 23:59:59\n");
+  HeadlessLibrary h({}, MachineSettings().Clock("2026-01-01 23:59:59"));
   const double t0 = h.Seconds();
   WaitSeconds(*h.lib, 2.0f);
   EXPECT_NEAR(h.Seconds() - t0, 2.0, 0.02);
@@ -41,7 +42,7 @@ TEST(PauseForKey, EndsAfterItsTimeOrAtTheFirstKeyWhichItTakes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script + std::string(" ") + std::to_string(c.seconds));
-    HeadlessLibrary h(c.script, "clock = 2026-01-01 23:59:58\n");
+    HeadlessLibrary h(c.script, MachineSettings().Clock("2026-01-01 23:59:58"));
     const double t0 = h.Seconds();
     EXPECT_EQ(PauseForKey(*h.lib, c.seconds), c.key);
     EXPECT_NEAR(h.Seconds() - t0, c.lasted, 0.1);
