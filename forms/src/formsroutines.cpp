@@ -2,15 +2,18 @@
 
 #include "forms/routinenumbers.h"
 #include "routines/archive.h"
+#include "routines/companylist.h"
 #include "routines/fieldchecks.h"
 #include "routines/pagecalc.h"
+#include "routines/printrequest.h"
 
 namespace kevul {
 
 namespace {
 
 // One line a group of routines.
-constexpr auto kFormsRoutines = routines::Join(routines::kArchive, routines::kFieldChecks, routines::kPageCalc);
+constexpr auto kFormsRoutines = routines::Join(routines::kArchive, routines::kCompanyList, routines::kFieldChecks,
+                                                 routines::kPageCalc, routines::kPrintRequest);
 
 static_assert(IsSortedTable(kFormsRoutines.entries), "each number once");
 static_assert(routines::OnlyProgramNumbers(kFormsRoutines.entries, kFormsProgramRoutineNumbers));
