@@ -53,6 +53,7 @@ constexpr int kReturnRecords = 20;
 constexpr int kMessageEnd = 81;
 constexpr std::int16_t kDescriptionOffMark = -5;
 constexpr int kWholeRow = 80;
+constexpr int kRowItemsColumn = 81;  // the items of a map line
 constexpr int kFirstItemStride = 17, kItemStride = 22;
 constexpr int kItemColumnAt = 4, kItemRecordColumnAt = 17;
 constexpr int kListLine = 8;               // the list's first row
@@ -246,8 +247,9 @@ void R3001(FormsProgram& p, FormState& s, FormText& t) {
     // The frontispiece's letter, worked out from the company's data.
     const char kept34 = record[kFrontispieceColumn - 1];
     if (record[kDescriptionColumn - 1] != ' ' && kept34 != 'S' && kept34 != 's') {
-      const std::int16_t activity = s[CurrentActivity];
-      const std::int16_t high = s[RecordHigh], low = s[RecordLow];
+      // The field services move the record places and arguments: the
+      // row's places are taken back whole afterwards.
+      const FormState kept = s;
       const std::int16_t company = p.lib.shared.CurrentCompany;
       s[CurrentActivity] = p.lib.shared.CurrentCompany = Int16At(record, kListBlockColumn);
       const auto blank = [&](double ref) {
@@ -258,10 +260,8 @@ void R3001(FormsProgram& p, FormState& s, FormText& t) {
       };
       const char letter = blank(2005141) ? ' ' : blank(2001471) ? 'i' : 'c';
       const std::string blanks(kPaintedBlankLength, ' ');
-      s[CurrentActivity] = activity;
+      s = kept;
       p.lib.shared.CurrentCompany = company;
-      s[RecordHigh] = high;
-      s[RecordLow] = low;
       if (letter != kept34 || record.substr(kPaintedBlankColumn - 1, kPaintedBlankLength) != blanks) {
         record[kFrontispieceColumn - 1] = letter;
         record.replace(kPaintedBlankColumn - 1, kPaintedBlankLength, blanks);
@@ -270,13 +270,14 @@ void R3001(FormsProgram& p, FormState& s, FormText& t) {
       }
     }
     t[RecordText] = record;
-    // The column table, from the D items of the list's line.
-    const std::string& line = t[CurrentMapLine];
+    // The column table, from the D items of the list's first row (its map
+    // line, with the items of its continuation lines).
+    const std::string line = t[MapLines(s[InputRow])];
     if (s[PageDrawn] != -1 && s[ListOffset] == 0) {
       list.recordColumn.fill(0);
       list.attribute.fill(0);
       int k = 0;
-      for (int at = kFirstItemColumn; at <= static_cast<int>(line.size()) && line[static_cast<std::size_t>(at - 1)] == 'D';
+      for (int at = kRowItemsColumn; at <= static_cast<int>(line.size()) && line[static_cast<std::size_t>(at - 1)] == 'D';
            at += k == 1 ? kFirstItemStride : kItemStride) {
         ++k;
         const int c = static_cast<int>(ReadDecimal(text::FieldOf(line, at + kItemColumnAt - 1, 2)));

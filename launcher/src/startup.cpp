@@ -16,24 +16,19 @@ constexpr int kParameterRecords = 2;
 constexpr char kIndexMark = 'X';
 constexpr std::size_t kTableColumn = 9;  // columns 9-10
 constexpr int kLastListTable = 9;
-constexpr std::int64_t kChunkRecords = 256;
 constexpr int kMonochromeMode = 7;
 
 // The records the archive index is read from: from record 1 while column 1
 // is "X" and the table is at most 09, and the record after them.
-std::string IndexedRecords(FileTable& files) {
-  std::string out, chunk;
-  for (std::int64_t at = 0;; at += kChunkRecords * kArchiveRecordLength) {
-    if (files.ReadBytes(kArchiveFile, at, chunk, static_cast<std::size_t>(kChunkRecords * kArchiveRecordLength)) !=
-            DosError::None ||
-        chunk.empty())
-      return out;
-    for (std::size_t r = 0; r + kArchiveRecordLength <= chunk.size(); r += kArchiveRecordLength) {
-      const std::string_view record(chunk.data() + r, kArchiveRecordLength);
-      out.append(record);
-      if (record[0] != kIndexMark || text::TwoDigitValue(record, kTableColumn - 1) > kLastListTable) return out;
-    }
+std::string IndexedRecords(FileTable& files, const SharedBlock& shared) {
+  std::string out;
+  for (std::int64_t record = 1; files.Get(kArchiveFileNumber, record) == DosError::None; ++record) {
+    const std::string_view r = shared.ArchiveRecord;
+    if (r.size() < kArchiveRecordLength) break;
+    out.append(r.substr(0, kArchiveRecordLength));
+    if (r[0] != kIndexMark || text::TwoDigitValue(r, kTableColumn - 1) > kLastListTable) break;
   }
+  return out;
 }
 
 std::string ParameterRecord(FileTable& files, const std::string& folder) {
@@ -72,7 +67,7 @@ ProgramOutcome StartProgram(Platform& platform, SharedBlock& shared, const Start
     files.BindRecord(kArchiveFileNumber, &shared.ArchiveRecord);
   }
   ArchiveIndex index;
-  if (!ReadArchiveIndex(IndexedRecords(files), index))
+  if (!ReadArchiveIndex(IndexedRecords(files, shared), index))
     return Refuse(platform, "*Archivio " + folder + kArchiveFileName + " senza indice");
   UseArchiveIndex(shared, index);
   shared.UserNumber = options.userNumber;
