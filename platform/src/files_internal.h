@@ -89,14 +89,47 @@ inline DosError LockError(int err) {
 
 inline bool ReadOnlyMode(mode_t m) { return (m & S_IWUSR) == 0; }
 
-// Whether a drive's host folder is there: 71 when it is not (a diskette
-// taken out, a share gone), else the host's error.
+// A folder of a drive opened to find names in, and a name opened only to
+// look at it: neither ever follows a symbolic link (a folder that is one is
+// not a folder).
+constexpr int kFolderFlags = O_DIRECTORY | O_NOFOLLOW;
+constexpr int kNameFlags = O_NOFOLLOW;
+
+// A folder of the path that cannot be opened as one: gone, or not a folder.
+inline DosError FolderOpenError(int err) {
+  return (err == ENOENT || err == ENOTDIR || err == ELOOP) ? DosError::PathNotFound : DosErrorFromErrno(err);
+}
+
+// Opens a drive's own host folder, the one place a host path is followed
+// as the settings give it: 71 when it is not there (a diskette taken out, a
+// share gone), else the host's error.
+inline DosError OpenDriveRoot(SysCalls& sys, const std::string& root, int& fd) {
+  fd = Retry([&] { return sys.Look(kHostFolder, root.c_str(), O_DIRECTORY); });
+  if (fd >= 0) return DosError::None;
+  return (errno == ENOENT || errno == ENOTDIR) ? DosError::DiskNotReady : DosErrorFromErrno(errno);
+}
+
+// Whether a drive's host folder is there (see OpenDriveRoot).
 inline DosError DriveRootState(SysCalls& sys, const std::string& root) {
-  struct stat st {};
-  const std::string dir = root + "/";
-  if (Retry([&] { return sys.Lstat(dir.c_str(), &st); }) != 0)
-    return (errno == ENOENT || errno == ENOTDIR) ? DosError::DiskNotReady : DosErrorFromErrno(errno);
-  return S_ISDIR(st.st_mode) ? DosError::None : DosError::DiskNotReady;
+  int fd = -1;
+  const DosError e = OpenDriveRoot(sys, root, fd);
+  if (fd >= 0) sys.Close(fd);
+  return e;
+}
+
+// A name in an open host folder (kHostFolder with a whole host path), and
+// its host path, for messages and host programs.
+struct HostEntry {
+  int dir = kHostFolder;
+  std::string name;
+  std::string path;
+};
+// The entry of a resolved name: its host spelling (the upper-case name of
+// a file yet to be made).
+inline HostEntry EntryOf(const ResolvedPath& p) { return {p.DirFd(), p.hostName, p.HostPath()}; }
+// Another name in the folder of a resolved one.
+inline HostEntry Beside(const ResolvedPath& p, const std::string& name) {
+  return {p.DirFd(), name, p.hostDir + "/" + name};
 }
 
 // Whether two drives are one disk (an alias, or one host folder).

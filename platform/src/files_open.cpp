@@ -41,7 +41,7 @@ DosError FileTable::Open(int number, std::string_view dosName, const OpenSpec& s
   } else if (p.name.empty() || p.isDir) {
     e = DosError::PathFileAccess;
   } else {
-    e = OpenInto(*f, p.HostPath(), p.exists, world_->ReadOnly(p.drive), spec);
+    e = OpenInto(*f, EntryOf(p), p.exists, world_->ReadOnly(p.drive), spec);
   }
   if (e != DosError::None) return e;
   open_[number] = std::move(f);
@@ -52,31 +52,34 @@ DosError FileTable::OpenHost(int number, const std::string& hostPath, const Open
   if (const DosError e = NumberFree(number); e != DosError::None) return e;
   struct stat st {};
   bool exists = true;
-  if (Retry([&] { return sys_->Lstat(hostPath.c_str(), &st); }) != 0) {
+  if (Retry([&] { return sys_->Lstat(kHostFolder, hostPath.c_str(), &st); }) != 0) {
     if (errno != ENOENT) return DosErrorFromErrno(errno);
     exists = false;
   }
   auto f = std::make_unique<OpenFile>();
   f->dosName = dosName;
-  if (const DosError e = OpenInto(*f, hostPath, exists, false, spec); e != DosError::None) return e;
+  if (const DosError e = OpenInto(*f, HostEntry{kHostFolder, hostPath, hostPath}, exists, false, spec);
+      e != DosError::None)
+    return e;
   open_[number] = std::move(f);
   return DosError::None;
 }
 
-DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exists, bool readOnlyMedium,
+DosError FileTable::OpenInto(OpenFile& f, const HostEntry& at, bool exists, bool readOnlyMedium,
                              const OpenSpec& spec) {
   if (!RecordLengthValid(spec.recordLength)) return DosError::BadFileMode;
   const Wanted wanted = WantedAccess(spec);
   const bool fallback = wanted.fallback;
   f.spec = spec;
-  f.hostPath = hostPath;
+  f.hostPath = at.path;
+  const char* name = at.name.c_str();
   f.device = DosDevice::None;
   // A file that vanishes or appears between the look and the open is looked
   // at again; a few rounds settle any race.
   for (int round = 0; round < 4; ++round) {
     struct stat st {};
     if (exists) {
-      if (Retry([&] { return sys_->Lstat(hostPath.c_str(), &st); }) != 0) {
+      if (Retry([&] { return sys_->Lstat(at.dir, name, &st); }) != 0) {
         if (errno != ENOENT) return DosErrorFromErrno(errno);
         exists = false;
       } else if (!S_ISREG(st.st_mode)) {
@@ -101,13 +104,15 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
       f.readOnlyFile = false;
     }
     const bool create = !exists;
-    int flags = O_CLOEXEC | O_NOFOLLOW | (write ? O_RDWR : O_RDONLY);
+    // Never a link, and nothing that could block or take the terminal if a
+    // device or a pipe came in the file's place since the look.
+    int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | (write ? O_RDWR : O_RDONLY);
     if (create) flags |= O_CREAT | O_EXCL;
-    int fd = Retry([&] { return sys_->Open(hostPath.c_str(), flags, 0666); });
+    int fd = Retry([&] { return sys_->Open(at.dir, name, flags, 0666); });
     if (fd < 0 && write && fallback && !create && (errno == EACCES || errno == EROFS)) {
       write = false;
       f.writeRefused = errno == EROFS ? DosError::PermissionDenied : DosError::PathFileAccess;
-      fd = Retry([&] { return sys_->Open(hostPath.c_str(), O_CLOEXEC | O_NOFOLLOW | O_RDONLY, 0); });
+      fd = Retry([&] { return sys_->Open(at.dir, name, (flags & ~O_ACCMODE) | O_RDONLY, 0); });
     }
     if (fd < 0) {
       if (create && errno == EEXIST) {
@@ -123,7 +128,7 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
     FdGuard guard(*sys_, fd);
     auto forget = [&] {
       // A file this open created and could not keep is removed again.
-      if (create) sys_->Unlink(hostPath.c_str());
+      if (create) sys_->Unlink(at.dir, name);
     };
     struct stat fst {};
     if (Retry([&] { return sys_->Fstat(fd, &fst); }) != 0) {
@@ -131,6 +136,7 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
       forget();
       return e;
     }
+    if (!S_ISREG(fst.st_mode)) return DosError::PathFileAccess;
     f.fd = fd;
     f.dev = static_cast<std::uint64_t>(fst.st_dev);
     f.ino = static_cast<std::uint64_t>(fst.st_ino);
@@ -144,7 +150,7 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
     // The name must still lead to the file that was opened (a delete or
     // rename may have come between).
     struct stat now {};
-    const int looked = Retry([&] { return sys_->Lstat(hostPath.c_str(), &now); });
+    const int looked = Retry([&] { return sys_->Lstat(at.dir, name, &now); });
     if (looked != 0 && errno != ENOENT) {
       f.fd = -1;
       const DosError e = DosErrorFromErrno(errno);

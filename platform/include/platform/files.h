@@ -65,6 +65,10 @@
 
 namespace kevul {
 
+namespace files_internal {
+struct HostEntry;  // a name in an open host folder (inside the file table)
+}
+
 // Ctrl-Z: a DOS text file ends at it.
 inline constexpr char kTextEnd = '\x1A';
 
@@ -215,11 +219,12 @@ class FileTable {
 
  private:
   struct OpenFile;
+  using HostEntry = files_internal::HostEntry;
   // The table (files.cpp).
   OpenFile* Find(int number) const;
   DosError NumberFree(int number) const;
   // Opening, closing and sharing (files_open.cpp), devices (files_devices.cpp).
-  DosError OpenInto(OpenFile& f, const std::string& hostPath, bool exists, bool readOnlyMedium, const OpenSpec& spec);
+  DosError OpenInto(OpenFile& f, const HostEntry& at, bool exists, bool readOnlyMedium, const OpenSpec& spec);
   DosError AcquireShare(OpenFile& f);
   OpenFile* CompatHolder(const OpenFile& f) const;
   bool OpenHere(const OpenFile& f, bool sequentialOnly) const;
@@ -242,8 +247,12 @@ class FileTable {
   // Services on names (filenames*.cpp, folders.cpp).
   DosError ResolveExisting(std::string_view path, ResolvedPath& p) const;
   DosError DriveState(char letter) const;
-  DosError Attributes(const std::string& hostPath, std::uint8_t& attributes) const;
-  DosError Exclusive(const std::string& hostPath, const std::function<int()>& op);
+  // A name opened only to look at it: a file or a folder (53 for anything else).
+  DosError LookAt(const HostEntry& at, int& fd, struct stat& st) const;
+  DosError AttributesOf(int fd, const struct stat& st, std::uint8_t& attributes) const;
+  DosError Attributes(const HostEntry& at, std::uint8_t& attributes) const;
+  DosError Exclusive(const HostEntry& at, const std::function<int()>& op);
+  int Move(const HostEntry& from, const HostEntry& to, bool replace);
   DosError DeleteResolved(const ResolvedPath& p);
   DosError ResolveMove(std::string_view from, std::string_view to, ResolvedPath& a, ResolvedPath& b) const;
 
