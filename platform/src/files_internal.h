@@ -192,6 +192,7 @@ struct FileTable::OpenFile {
   std::int64_t position = 0;    // byte offset of the next access
   std::int64_t lastRecord = 0;  // record of the last GET or PUT
   bool pastEnd = false;         // the last read came up short
+  std::string undo;             // the old bytes under the write in progress
   std::string ownBuffer;
   std::string* buffer = nullptr;  // bound record text, or ownBuffer
   std::vector<std::pair<std::int64_t, std::int64_t>> locks;  // start, length

@@ -148,10 +148,10 @@ int SysCalls::SetTimes(int fd, const struct stat& like) {
   return ::futimens(fd, times);
 }
 
-void FaultySysCalls::Arm(SysCall call, int err, int skip, bool sticky) {
+void FaultySysCalls::Arm(SysCall call, int err, int skip, int count) {
   Rule& r = rules_[Index(call)];
   r.armed = true;
-  r.sticky = sticky;
+  r.left = count;
   r.err = err;
   r.at = calls_[Index(call)] + static_cast<std::uint64_t>(skip < 0 ? 0 : skip);
 }
@@ -160,7 +160,7 @@ bool FaultySysCalls::Strike(SysCall call) {
   const std::uint64_t n = calls_[Index(call)]++;
   Rule& r = rules_[Index(call)];
   if (!r.armed || n < r.at) return false;
-  if (!r.sticky) r.armed = false;
+  if (r.left != kEveryLaterCall && --r.left == 0) r.armed = false;
   struck_ = true;
   errno = r.err;
   return true;

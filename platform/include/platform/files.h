@@ -137,9 +137,9 @@ class FileTable {
   // PUT writes it (padded with blanks or cut to the record length).
   DosError BindRecord(int number, std::string* buffer);
   // GET / PUT of record n (from 1); 0 means the record after the last one.
-  // A PUT writes the whole record in one host write; when the disk fills up
-  // part-way through a new record at the end, the file is cut back so that
-  // no part-record is left.
+  // A PUT (as every write to a file) that fails part-way leaves the file as
+  // it was: the old bytes of the record written back and the file's old
+  // length restored; the error reaches the caller.
   DosError Get(int number, std::int64_t record = 0);
   DosError Put(int number, std::int64_t record = 0);
   // Binary files: read / write bytes at the position (from 1; 0 = current).
@@ -236,6 +236,10 @@ class FileTable {
   DosError RecordOf(int number, std::int64_t& record, OpenFile*& f) const;
   DosError BytesAt(int number, std::int64_t position, OpenFile*& f) const;
   DosError CheckRange(const OpenFile& f, std::int64_t start, std::int64_t length) const;
+  // Whole reads and writes of a descriptor through short counts and
+  // interruptions (no lock check).
+  DosError ReadRaw(int fd, std::int64_t offset, char* data, std::size_t n, std::size_t& got) const;
+  DosError WriteRaw(int fd, std::int64_t offset, const char* data, std::size_t n, std::size_t& done);
   DosError ReadAt(const OpenFile& f, std::int64_t offset, char* data, std::size_t n, std::size_t& got) const;
   DosError WriteAt(OpenFile& f, std::int64_t offset, const char* data, std::size_t n);
   DosError WriteOut(OpenFile& f, std::int64_t offset, const char* data, std::size_t n);

@@ -88,8 +88,11 @@ class FaultySysCalls : public SysCalls {
   void WriteError() { FailFrom(SysCall::Pwrite, EIO); }
   void ReadError() { FailFrom(SysCall::Pread, EIO); }
 
-  void FailOnce(SysCall call, int err, int skip = 0) { Arm(call, err, skip, false); }
-  void FailFrom(SysCall call, int err, int skip = 0) { Arm(call, err, skip, true); }
+  void FailOnce(SysCall call, int err, int skip = 0) { Arm(call, err, skip, 1); }
+  void FailFrom(SysCall call, int err, int skip = 0) { Arm(call, err, skip, kEveryLaterCall); }
+  // The skip-th call from now and the count - 1 after it fail; later ones
+  // succeed again.
+  void FailCalls(SysCall call, int err, int skip, int count) { Arm(call, err, skip, count < 1 ? 1 : count); }
   void Clear() { rules_ = {}; }
   // Calls of a kind made so far, and whether an armed failure struck.
   std::uint64_t Calls(SysCall call) const { return calls_[Index(call)]; }
@@ -124,14 +127,15 @@ class FaultySysCalls : public SysCalls {
   int SetTimes(int fd, const struct stat& like) override;
 
  private:
+  static constexpr int kEveryLaterCall = -1;
   struct Rule {
     bool armed = false;
-    bool sticky = false;
+    int left = 0;  // calls still to fail, or kEveryLaterCall
     int err = 0;
     std::uint64_t at = 0;  // call count at which it strikes
   };
   static std::size_t Index(SysCall c) { return static_cast<std::size_t>(c); }
-  void Arm(SysCall call, int err, int skip, bool sticky);
+  void Arm(SysCall call, int err, int skip, int count);
   // True when this call is to fail (errno set).
   bool Strike(SysCall call);
   std::array<Rule, kSysCallCount> rules_{};
