@@ -3,10 +3,15 @@
 
 #include "files_internal.h"
 
+#include <unistd.h>
+
 namespace kevul {
 
 FileTable::FileTable() : FileTable(nullptr) {}
-FileTable::FileTable(DosWorld* world) : world_(world), realSys_(std::make_unique<SysCalls>()) { sys_ = realSys_.get(); }
+FileTable::FileTable(DosWorld* world)
+    : world_(world), realSys_(std::make_unique<SysCalls>()), stepBack_(static_cast<std::uint32_t>(::getpid())) {
+  sys_ = realSys_.get();
+}
 FileTable::~FileTable() { CloseAll(); }
 
 void FileTable::SetSysCalls(SysCalls* sys) { sys_ = sys ? sys : realSys_.get(); }

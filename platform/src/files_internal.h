@@ -16,7 +16,9 @@ namespace kevul::files_internal {
 
 // Marker bytes of the sharing state, far beyond any data a file can hold.
 constexpr off_t kMarkerBase = off_t{1} << 62;
-enum Marker : int { kOpen = 0, kAccRead, kAccWrite, kDenyRead, kDenyWrite, kCompat, kNonCompat };
+// kDeciding is held by an open while it decides whether it may share the
+// file (see FileTable::AcquireShare).
+enum Marker : int { kOpen = 0, kAccRead, kAccWrite, kDenyRead, kDenyWrite, kCompat, kNonCompat, kDeciding, kMarkerCount };
 // Record locks cover data bytes only: a whole-file lock ends at the markers.
 constexpr std::int64_t kWholeFile = static_cast<std::int64_t>(kMarkerBase);
 

@@ -5,6 +5,8 @@
 #include "files_internal.h"
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -188,12 +190,45 @@ DosError FileTable::OpenInto(OpenFile& f, const HostEntry& at, bool exists, bool
   return DosError::PermissionDenied;
 }
 
+namespace {
+// Opens that meet at the same instant: how often one steps back and tries
+// again, and the first pause (it doubles each time, with a random part).
+constexpr int kDecideRounds = 8;
+constexpr int kFirstStepBackMicros = 20;
+}  // namespace
+
 DosError FileTable::AcquireShare(OpenFile& f) {
   SysCalls& s = *sys_;
-  const Share share = SharingOf(f.spec.share, f.readOnlyFile, f.canWrite);
   // Every handle marks the file open; a delete, rename or truncation holds
   // this byte exclusively while it works.
   if (const int err = SetMarker(s, f.fd, F_RDLCK, kOpen)) return LockError(err);
+  // An open places its markers, then asks whether another handle's refuse
+  // it; two opens at the same instant may each see the other's and both be
+  // refused. So an open holds kDeciding meanwhile, and a refused one that
+  // meets another deciding steps back (its markers taken away) for a
+  // random moment and tries again: the two are decided one after the
+  // other, and exactly one of two that exclude each other gets the file.
+  for (int round = 0;; ++round) {
+    if (const int err = SetMarker(s, f.fd, F_RDLCK, kDeciding)) return LockError(err);
+    const DosError e = DecideShare(f);
+    if (e != DosError::PermissionDenied || round + 1 == kDecideRounds) {
+      SetMarker(s, f.fd, F_UNLCK, kDeciding);
+      return e;
+    }
+    const int other = HeldMarker(s, f.fd, kDeciding);
+    if (other < 0) return DosErrorFromErrno(errno);
+    if (other == 0) return e;  // refused by a handle that stands
+    // Every marker but "open" let go while stepping back.
+    SetLock(s, f.fd, F_UNLCK, kMarkerBase + kOpen + 1, kMarkerCount - 1);
+    f.compat = f.compatHolder = false;
+    const int pause = kFirstStepBackMicros << round;
+    std::this_thread::sleep_for(std::chrono::microseconds(pause + static_cast<int>(stepBack_() % static_cast<unsigned>(pause))));
+  }
+}
+
+DosError FileTable::DecideShare(OpenFile& f) {
+  SysCalls& s = *sys_;
+  const Share share = SharingOf(f.spec.share, f.readOnlyFile, f.canWrite);
   auto refused = [&](int fd, Marker m, DosError& e) {
     const int h = HeldMarker(s, fd, m);
     if (h < 0) e = DosErrorFromErrno(errno);

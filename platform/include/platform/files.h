@@ -13,7 +13,10 @@
 // open-file-description locks on marker bytes far beyond any data: every
 // handle holds a shared lock on the "open" byte and one per access and deny
 // bit it has; an open first holds its own markers, then asks whether another
-// handle holds a marker that refuses it, and gives up (70) when one does. The
+// handle holds a marker that refuses it, and gives up (70) when one does.
+// Two opens at the same instant that each see the other's markers step back
+// for a random moment and try again, so that of two opens that exclude each
+// other exactly one gets the file. The
 // locks belong to the open file description, so they hold across a chain's
 // exec for the files handed over, and they vanish the moment a holder dies.
 // Delete, rename, replace and truncation take the "open" byte exclusively,
@@ -54,6 +57,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -226,6 +230,7 @@ class FileTable {
   // Opening, closing and sharing (files_open.cpp), devices (files_devices.cpp).
   DosError OpenInto(OpenFile& f, const HostEntry& at, bool exists, bool readOnlyMedium, const OpenSpec& spec);
   DosError AcquireShare(OpenFile& f);
+  DosError DecideShare(OpenFile& f);
   OpenFile* CompatHolder(const OpenFile& f) const;
   bool OpenHere(const OpenFile& f, bool sequentialOnly) const;
   DosError CloseFile(OpenFile& f);
@@ -266,6 +271,7 @@ class FileTable {
   std::function<void(std::string_view)> console_;
   std::map<int, std::unique_ptr<OpenFile>> open_;
   std::uint32_t tempCounter_ = 0;
+  std::minstd_rand stepBack_;  // random pauses of opens that meet (AcquireShare)
 };
 
 }  // namespace kevul
