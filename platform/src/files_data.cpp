@@ -29,6 +29,8 @@ constexpr std::int64_t kSequentialBlock = 128;
 
 DosError FileTable::CheckRange(const OpenFile& f, std::int64_t start, std::int64_t length) const {
   if (f.exclusive || length <= 0 || f.fd < 0) return DosError::None;
+  // No handle of any program holds a record lock on the file: nothing to ask.
+  if (f.censusTrusted && f.census->None()) return DosError::None;
   const int h = Held(*sys_, f.fd, static_cast<off_t>(start), static_cast<off_t>(length));
   if (h < 0) return DosErrorFromErrno(errno);
   return h ? DosError::PermissionDenied : DosError::None;

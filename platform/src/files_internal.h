@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "lock_census.h"
 #include "platform/files.h"
 
 namespace kevul::files_internal {
@@ -17,8 +18,11 @@ namespace kevul::files_internal {
 // Marker bytes of the sharing state, far beyond any data a file can hold.
 constexpr off_t kMarkerBase = off_t{1} << 62;
 // kDeciding is held by an open while it decides whether it may share the
-// file (see FileTable::AcquireShare).
-enum Marker : int { kOpen = 0, kAccRead, kAccWrite, kDenyRead, kDenyWrite, kCompat, kNonCompat, kDeciding, kMarkerCount };
+// file (see FileTable::AcquireShare); kBlind by a handle that is not in the
+// file's census of record locks (lock_census.h).
+enum Marker : int {
+  kOpen = 0, kAccRead, kAccWrite, kDenyRead, kDenyWrite, kCompat, kNonCompat, kDeciding, kBlind, kMarkerCount
+};
 // Record locks cover data bytes only: a whole-file lock ends at the markers.
 constexpr std::int64_t kWholeFile = static_cast<std::int64_t>(kMarkerBase);
 
@@ -198,6 +202,13 @@ struct FileTable::OpenFile {
   std::string ownBuffer;
   std::string* buffer = nullptr;  // bound record text, or ownBuffer
   std::vector<std::pair<std::int64_t, std::int64_t>> locks;  // start, length
+  // The file's census of record locks, when this handle is in it; reads and
+  // writes skip the lock check while it counts none (and no blind handle
+  // was met). A handle outside a census that others are in takes no record
+  // locks.
+  std::unique_ptr<LockCensus> census;
+  bool censusTrusted = false;
+  bool locksForbidden = false;
   // Sequential input: bytes read ahead from aheadAt.
   std::string ahead;
   std::int64_t aheadAt = -1;

@@ -185,9 +185,26 @@ DosError FileTable::OpenInto(OpenFile& f, const HostEntry& at, bool exists, bool
     }
     f.UseOwnBuffer();
     f.fd = guard.release();
+    JoinCensus(f, fst);
     return DosError::None;
   }
   return DosError::PermissionDenied;
+}
+
+void FileTable::JoinCensus(OpenFile& f, const struct stat& st) {
+  // No other handle can be open beside one that denies reading and writing.
+  if (f.exclusive) return;
+  LockCensus::Attached why = LockCensus::Attached::NoCensus;
+  f.census = LockCensus::Attach(*sys_, st, why);
+  if (f.census) {
+    SetMarker(*sys_, f.fd, F_UNLCK, kBlind);  // one handed over blind may see now
+    f.censusTrusted = HeldMarker(*sys_, f.fd, kBlind) == 0;
+    return;
+  }
+  // Blind: marked so first, then a census made meanwhile is looked for (its
+  // maker, looking after it made it, meets the mark when this comes late).
+  f.locksForbidden = why == LockCensus::Attached::Forbidden || SetMarker(*sys_, f.fd, F_RDLCK, kBlind) != 0 ||
+                     LockCensus::Exists(*sys_, st);
 }
 
 namespace {
@@ -295,7 +312,9 @@ DosError FileTable::CloseFile(OpenFile& f) {
     if (sys_->Close(f.fd) != 0 && errno != EINTR && e == DosError::None) e = DosErrorFromErrno(errno);
     f.fd = -1;
     // The file's record locks went with the descriptor.
+    if (f.census) f.census->Announce(-static_cast<std::int64_t>(f.locks.size()));
     f.locks.clear();
+    f.census.reset();
   }
   return e;
 }

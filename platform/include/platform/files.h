@@ -43,7 +43,9 @@
 //
 // Record locks (LOCK / UNLOCK) are host locks on the data bytes; every read
 // and write through another handle checks them and gives 70 on a locked
-// range: each such read or write asks the host lock table.
+// range. A census in shared memory counts the record locks every program
+// holds on the file (lock_census.h), so that while none is held (nearly
+// always) a read or write asks the host lock table nothing.
 // Record locks are released when a file is handed to the next
 // program of a chain. A handle that denies reading and writing skips the
 // check: no other handle can exist.
@@ -230,6 +232,8 @@ class FileTable {
   // Opening, closing and sharing (files_open.cpp), devices (files_devices.cpp).
   DosError OpenInto(OpenFile& f, const HostEntry& at, bool exists, bool readOnlyMedium, const OpenSpec& spec);
   DosError AcquireShare(OpenFile& f);
+  // Puts a handle just opened in its file's census of record locks.
+  void JoinCensus(OpenFile& f, const struct stat& st);
   DosError DecideShare(OpenFile& f);
   OpenFile* CompatHolder(const OpenFile& f) const;
   bool OpenHere(const OpenFile& f, bool sequentialOnly) const;
