@@ -64,6 +64,7 @@
 namespace kevul {
 
 class Platform;
+class Settings;
 
 // The standard input and output of one command.
 class CommandIo {
@@ -119,5 +120,10 @@ class CommandInterpreter {
 
 // Runs one command line with a fresh interpreter; returns its exit code.
 int RunCommand(Platform& platform, std::string_view line);
+
+// The folders of the [commands] search path, as written.
+std::vector<std::string> SearchPath(const Settings& settings);
+// Whether [machine] windows names a Windows the interpreter knows.
+bool WindowsKnown(std::string_view windows);
 
 }  // namespace kevul

@@ -104,6 +104,8 @@ class DosWorld {
 
   // Drive facts. A drive letter is 'A'-'Z' in either case.
   bool HasDrive(char letter) const;
+  // Whether the letter is another name of a drive (N = C:).
+  bool IsAlias(char letter) const;
   // The configuration of a drive, an alias followed to its drive.
   const DriveConfig* Drive(char letter) const;
   bool Removable(char letter) const;

@@ -23,6 +23,10 @@
 
 namespace kevul {
 
+// The longest {Wait} of a key script, and the longest idle limit, in
+// virtual seconds (about eleven days).
+inline constexpr double kMaxScriptWait = 1'000'000;
+
 struct ScriptEvent {
   enum class Kind { Key, Move, Press, Release, RightPress, RightRelease, Wait };
   Kind kind = Kind::Key;
@@ -33,7 +37,9 @@ struct ScriptEvent {
   friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;
 };
 
-// Parses a key script; unknown names are reported and skipped.
+// Parses a key script; unknown names and numbers out of their range
+// (a {Wait} from 0 to kMaxScriptWait seconds, a mouse position on the
+// 25 x 80 screen, a {#n} from 0 to 255) are reported and skipped.
 std::vector<ScriptEvent> ParseKeyScript(std::string_view script, std::vector<std::string>* errors = nullptr);
 // Writes events back as a script (used to hand the rest of a script on).
 std::string FormatKeyScript(const std::vector<ScriptEvent>& events);
@@ -83,7 +89,8 @@ class HeadlessInput {
   int MouseCol() const { return mouseCol_; }
   bool Left() const { return left_; }
   bool Right() const { return right_; }
-  void MoveMouse(int row, int col) { mouseRow_ = row; mouseCol_ = col; }
+  // The pointer stays on the screen, as the driver keeps it.
+  void MoveMouse(int row, int col);
 
   bool Exhausted() const { return events_.empty(); }
   std::vector<ScriptEvent> Remaining() const { return {events_.begin(), events_.end()}; }
