@@ -27,7 +27,7 @@ bool HeadlessInput::HoldingForWait() {
   while (!events_.empty() && events_.front().kind == ScriptEvent::Kind::Wait) {
     if (!waiting_) {
       waiting_ = true;
-      waitUntil_ = clock_.Micros() + static_cast<std::int64_t>(std::llround(events_.front().seconds * 1e6));
+      waitUntil_ = clock_.MicrosAfter(events_.front().seconds);
     }
     if (clock_.Micros() < waitUntil_) return true;
     waiting_ = false;

@@ -55,14 +55,16 @@ LocalTime VirtualClock::Now() {
   return t;
 }
 
-void VirtualClock::Advance(double seconds) {
+std::int64_t VirtualClock::MicrosAfter(double seconds) const {
   // Time only goes on, and stops at the end of what the clock can count.
   constexpr std::int64_t kLast = std::numeric_limits<std::int64_t>::max();
-  if (!(seconds > 0)) return;
+  if (!(seconds > 0)) return micros_;
   const double micros = seconds * 1e6;
   const std::int64_t step = micros >= static_cast<double>(kLast) ? kLast : std::llround(micros);
-  micros_ = micros_ > kLast - step ? kLast : micros_ + step;
+  return micros_ > kLast - step ? kLast : micros_ + step;
 }
+
+void VirtualClock::Advance(double seconds) { micros_ = MicrosAfter(seconds); }
 
 void VirtualClock::Idle() {
   Advance(idleStep);

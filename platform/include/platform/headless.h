@@ -55,6 +55,8 @@ class VirtualClock final : public Clock {
   LocalTime Now() override;
   void Idle() override;
   void Advance(double seconds);
+  // The time the clock shows seconds from now (never past what it can count).
+  std::int64_t MicrosAfter(double seconds) const;
   // Microseconds since 1970-01-01 local time.
   std::int64_t Micros() const { return micros_; }
   void SetMicros(std::int64_t m) { micros_ = m; }
