@@ -3,6 +3,12 @@
 
 add_library(kevul_options INTERFACE)
 target_compile_options(kevul_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+# GCC 12 warns -Wrestrict, wrongly, where an optimised build inlines the
+# joining of a literal and a std::string (GCC bug 105329, mended in 13):
+# the Release build shows no warning the code does not have.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(kevul_options INTERFACE -Wno-restrict)
+endif()
 if(KEVUL_WERROR)
   target_compile_options(kevul_options INTERFACE -Werror)
 endif()

@@ -193,3 +193,26 @@ TEST(Settings, ParsesSectionsKeysAndReportsBadLines) {
 }
 
 }  // namespace
+
+namespace kevul {
+namespace {
+
+// A program that ends clears its screen after the operator saw it: the run's
+// dump is what was shown last, not the cleared cells.
+TEST(HeadlessDisplay, TheScreenShownLastIsKeptForTheDump) {
+  Settings s;
+  s.Set("headless", "keys", "x");
+  auto p = MakeHeadlessPlatform(s);
+  EXPECT_EQ(&p->ShownScreen(), &p->screen);  // nothing shown yet: the screen itself
+  p->screen.PrintAt(3, 5, "Fine lavoro");
+  EXPECT_EQ(p->WaitKey(), "x");  // shown while the key was awaited
+  p->screen.Clear();
+  p->screen.PrintAt(1, 1, "never shown");
+  EXPECT_EQ(p->ShownScreen().RowText(3).substr(4, 11), "Fine lavoro");
+  EXPECT_EQ(DumpScreen(p->ShownScreen(), false).find("never shown"), std::string::npos);
+  p->Present();
+  EXPECT_EQ(p->ShownScreen().RowText(1).substr(0, 11), "never shown");
+}
+
+}  // namespace
+}  // namespace kevul

@@ -47,7 +47,7 @@ void DumpHeadlessScreen(Platform& platform, std::string_view program, std::strin
   std::ofstream out(platform.settings().ResolvePath(*path), std::ios::app | std::ios::binary);
   if (!out) return;
   out << "--- " << program << (note.empty() ? "" : " ") << note << "\n";
-  out << DumpScreen(platform.screen, platform.settings().GetBool("headless", "dump-attributes", false));
+  out << DumpScreen(platform.ShownScreen(), platform.settings().GetBool("headless", "dump-attributes", false));
 }
 
 void ShowChainFailure(Platform& platform, std::string_view text) {

@@ -15,10 +15,12 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/screen.h"
 #include "platform/services.h"
 
 namespace kevul {
@@ -117,13 +119,20 @@ class HeadlessInput {
 
 class HeadlessKeyboard final : public Keyboard {
  public:
-  explicit HeadlessKeyboard(HeadlessInput& in) : in_(in) {}
-  std::string Poll() override { return in_.PollKey(); }
+  // present: shows the screen before each look for a key, as the terminal
+  // does (so that the screen last shown is the one a key was typed on).
+  explicit HeadlessKeyboard(HeadlessInput& in, std::function<void()> present = {})
+      : in_(in), present_(std::move(present)) {}
+  std::string Poll() override {
+    if (present_) present_();
+    return in_.PollKey();
+  }
   void Flush() override { in_.FlushKeys(); }
   std::uint8_t ShiftState() override { return in_.Shift(); }
 
  private:
   HeadlessInput& in_;
+  std::function<void()> present_;
 };
 
 class HeadlessMouse final : public MouseDriver {
@@ -159,7 +168,11 @@ class RecordingTones final : public Tones {
 class HeadlessDisplay final : public Display {
  public:
   explicit HeadlessDisplay(bool paletteAllowed = true) : paletteAllowed_(paletteAllowed) {}
-  void Present(const TextScreen&) override { ++presents; }
+  // Keeps what it was shown: a run's dump is the last screen the program
+  // showed, whatever it did to its cells after.
+  void Present(const TextScreen& screen) override;
+  // The screen last shown; null before the first.
+  const TextScreen* Shown() const { return shown_ ? &*shown_ : nullptr; }
   bool SetPaletteRegister(int index, int egaColor) override;
   bool ResetPalette() override;
   int presents = 0;
@@ -169,6 +182,9 @@ class HeadlessDisplay final : public Display {
 
  private:
   bool paletteAllowed_;
+  std::optional<TextScreen> shown_;
+  const TextScreen* shownFrom_ = nullptr;
+  std::uint64_t shownGeneration_ = 0;
 };
 
 // The 25 rows as UTF-8 text, one line each; with attributes, each row is

@@ -15,7 +15,7 @@ namespace kevul::keys {
 
 // The characters of the keys that type a control character.
 enum Char : std::uint8_t {
-  kBackspace = 8, kTab = 9, kCtrlEnter = 10, kEnter = 13, kEsc = 27,
+  kCtrlC = 3, kBackspace = 8, kTab = 9, kCtrlEnter = 10, kEnter = 13, kEsc = 27,
   kCtrlBackslash = 28, kCtrlRightBracket = 29, kCtrlCaret = 30, kCtrlMinus = 31,
   kCtrlBackspace = 127,
 };
