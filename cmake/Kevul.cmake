@@ -12,6 +12,16 @@ endif()
 if(KEVUL_WERROR)
   target_compile_options(kevul_options INTERFACE -Werror)
 endif()
+# The libFuzzer build: everything instrumented for coverage and both
+# sanitizers, and every sanitizer report ends the run (fuzz/long_run.sh).
+if(KEVUL_FUZZER)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KEVUL_FUZZER needs clang (-DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  target_compile_options(kevul_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                                                 -fno-omit-frame-pointer)
+  target_link_options(kevul_options INTERFACE -fsanitize=address,undefined)
+endif()
 if(KEVUL_SANITIZE)
   target_compile_options(kevul_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(kevul_options INTERFACE -fsanitize=address,undefined)

@@ -117,57 +117,33 @@ std::vector<ScriptEvent> ParseKeyScript(std::string_view script, std::vector<std
   return out;
 }
 
+namespace {
+// Characters that stand for themselves in a script (ASCII, not control).
+constexpr unsigned char kFirstTyped = 0x20, kDel = 0x7F;
+}  // namespace
+
 std::string FormatKeyScript(const std::vector<ScriptEvent>& events) {
   using K = ScriptEvent::Kind;
   std::string out;
   for (const auto& e : events) {
     switch (e.kind) {
-      case K::Key:
-        if (e.key.size() == 1 && e.key[0] == '{') {
+      case K::Key: {
+        const auto b = static_cast<unsigned char>(e.key.empty() ? 0 : e.key[0]);
+        if (e.key == "{" && e.shift == 0) {
           out += "{{";
-        } else if (e.key.size() == 1 && static_cast<unsigned char>(e.key[0]) >= 32 &&
-                   static_cast<unsigned char>(e.key[0]) < 127) {
+        } else if (e.key.size() == 1 && b >= kFirstTyped && b < kDel && e.shift == 0) {
           out += e.key;
+        } else if (e.key.size() == 1 && b > kDel && e.shift == 0) {
+          out += "{#" + std::to_string(b) + "}";  // no name gives a character of the upper half
+        } else if (const auto name = keys::NameOfKey(e.key, e.shift)) {
+          out += "{" + *name + "}";  // with its shift state
         } else if (e.key.size() == 1) {
-          out += "{#" + std::to_string(static_cast<unsigned char>(e.key[0])) + "}";
+          out += "{#" + std::to_string(b) + "}";
         } else {
-          // Extended key: find its name by trying the script names.
-          bool named = false;
-          for (const auto& k : keys::kSpecialKeys)
-            if (k.scan && k.scan == static_cast<unsigned char>(e.key[1]) && k.shift == e.shift) {
-              out += "{" + std::string(k.name) + "}";
-              named = true;
-              break;
-            }
-          if (!named) {
-            static const char* const prefixes[] = {"", "S-", "C-", "A-"};
-            for (const char* p : prefixes)
-              for (int n = 1; n <= 12 && !named; ++n) {
-                const std::string name = std::string(p) + "F" + std::to_string(n);
-                auto k = keys::KeyFromName(name);
-                if (k && k->key == e.key) {
-                  out += "{" + name + "}";
-                  named = true;
-                }
-              }
-            for (char c = 'A'; c <= 'Z' && !named; ++c) {
-              const std::string name = std::string("A-") + c;
-              if (keys::KeyFromName(name)->key == e.key) {
-                out += "{" + name + "}";
-                named = true;
-              }
-            }
-            for (const char* n : {"A-1", "A-2", "A-3", "A-4", "A-5", "A-6", "A-7", "A-8", "A-9", "A-0", "A--", "A-="}) {
-              if (named) break;
-              if (keys::KeyFromName(n)->key == e.key) {
-                out += "{" + std::string(n) + "}";
-                named = true;
-              }
-            }
-          }
-          if (!named) out += "{#0}{#" + std::to_string(static_cast<unsigned char>(e.key[1])) + "}";
+          out += "{#0}{#" + std::to_string(static_cast<unsigned char>(e.key[1])) + "}";
         }
         break;
+      }
       case K::Move: out += "{Move " + std::to_string(e.row) + "," + std::to_string(e.col) + "}"; break;
       case K::Press: out += "{Press " + std::to_string(e.row) + "," + std::to_string(e.col) + "}"; break;
       case K::RightPress: out += "{RPress " + std::to_string(e.row) + "," + std::to_string(e.col) + "}"; break;

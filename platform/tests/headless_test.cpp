@@ -44,6 +44,10 @@ TEST(KeyScript, FormatsBackToTheSameEvents) {
   const std::string script = "ab{Enter}{S-F3}{A-X}{C-Home}{S-Home}{#7}{{{Click 3,7}{Wait 0.5}{RPress 2,2}{RRelease}{A-=}";
   const auto events = ParseKeyScript(script);
   EXPECT_EQ(ParseKeyScript(FormatKeyScript(events)), events);
+  // Control characters typed with Ctrl keep their shift state (a chain
+  // hands the script on in this form), and waits their exact length.
+  const auto shifted = ParseKeyScript("{C-A}{#1}{C-Z}{S-Tab}{Tab}{#200}{Wait 0.1}{Wait 123.456789}{Wait 1000000}");
+  EXPECT_EQ(ParseKeyScript(FormatKeyScript(shifted)), shifted) << FormatKeyScript(shifted);
 }
 
 // Every number of a script is checked against its range, at both edges.

@@ -350,8 +350,8 @@ TEST_F(PtyTerminal, AClickBeyondTheScreenIsNoClick) {
     ax = 3;
     services_.mouse->Call(ax, bx, cx, dx);
     EXPECT_EQ(bx, c.buttons);
-    EXPECT_EQ(cx, (c.col - 1) * 8);
-    EXPECT_EQ(dx, (c.row - 1) * 8);
+    EXPECT_EQ(cx, (c.col - 1) * mousedriver::kCellPixels);
+    EXPECT_EQ(dx, (c.row - 1) * mousedriver::kCellPixels);
   }
 }
 

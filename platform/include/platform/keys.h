@@ -100,5 +100,8 @@ struct KeyPress {
 // "S-", "C-", "A-" prefix, "A-<letter>", "A-<digit>", "A--", "A-=",
 // "C-<letter>" (control character), or "#<n>" (the character of code n).
 std::optional<KeyPress> KeyFromName(std::string_view name);
+// The script name of a key with its shift state, the inverse of
+// KeyFromName (without {#n}); nullopt for a key no name gives.
+std::optional<std::string> NameOfKey(std::string_view key, std::uint8_t shift);
 
 }  // namespace kevul::keys
