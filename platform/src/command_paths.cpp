@@ -35,16 +35,18 @@ int OpenFreeNumber(Platform& p, std::string_view name, const OpenSpec& spec) {
   return n != 0 && p.files.Open(n, name, spec) == DosError::None ? n : 0;
 }
 
-std::string CurrentHostFolder(Platform& p) {
+WorkFolder CurrentHostFolder(Platform& p) {
   ResolvedPath r;
-  const std::string cur = p.dos.CurrentFolderText();
-  if (p.files.Resolve(cur, r) == DosError::None && r.exists && r.isDir) return r.HostPath();
+  // With a separator at its end the path names the folder itself, and the
+  // descriptor resolved is the folder's own.
+  const std::string cur = p.dos.CurrentFolderText() + "\\";
+  if (p.files.Resolve(cur, r) == DosError::None && r.exists && r.isDir && r.name.empty()) return {r.HostPath(), r.folder};
   return {};
 }
 
-bool HostWorkFolder(Platform& p, CommandIo& io, std::string& folder) {
+bool HostWorkFolder(Platform& p, CommandIo& io, WorkFolder& folder) {
   folder = CurrentHostFolder(p);
-  if (!folder.empty()) return true;
+  if (folder.open) return true;
   const std::string problem = DriveProblem(p, "");
   io.Err(problem.empty() ? std::string("Invalid directory\r\n") : problem);
   return false;

@@ -1,6 +1,7 @@
 // DOS paths as the commands take them apart and look at them on the drives.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,10 +38,19 @@ int OpenFreeNumber(Platform& p, std::string_view name, const OpenSpec& spec);
 std::string DriveProblem(Platform& p, std::string_view path);
 
 // Host path of the DOS current folder.
-std::string CurrentHostFolder(Platform& p);
+// The DOS current folder on the host: its path (for names relative to it)
+// and the folder itself, opened beneath its drive (a host program is
+// started in it through the descriptor, never by the path). Empty when the
+// current drive does not answer or its folder is gone.
+struct WorkFolder {
+  std::string path;
+  std::shared_ptr<const HostFolder> open;
+  int Descriptor() const { return open ? open->fd() : -1; }
+};
+WorkFolder CurrentHostFolder(Platform& p);
 // The host folder a host program runs in: the DOS current folder. False,
 // with the console's message, when the current drive does not answer or its
 // current folder is gone: the program is not started anywhere else.
-bool HostWorkFolder(Platform& p, CommandIo& io, std::string& folder);
+bool HostWorkFolder(Platform& p, CommandIo& io, WorkFolder& folder);
 
 }  // namespace kevul

@@ -126,8 +126,11 @@ int RunHost(CommandShell& sh, CommandIo& io, std::vector<std::string> argv, std:
   for (auto& a : ProgramArguments(sh.p, tail)) argv.push_back(std::move(a));
   HostRun run;
   run.argv = std::move(argv);
-  if (!HostWorkFolder(sh.p, io, run.workDir)) return 1;
-  run.stdinPath = io.InputHostPath();
+  WorkFolder folder;
+  if (!HostWorkFolder(sh.p, io, folder)) return 1;
+  run.workDir = folder.path;
+  run.workDirFd = folder.Descriptor();
+  run.stdinFd = io.InputDescriptor();
   run.capture = !fullScreen || sh.p.Headless();
   run.wait = wait;
   if (!run.capture) sh.p.SuspendForChain();

@@ -39,6 +39,11 @@ std::string FileTable::DosName(int number) const {
   return f ? f->dosName : std::string{};
 }
 
+int FileTable::HostDescriptor(int number) const {
+  const OpenFile* f = Find(number);
+  return f && f->device == DosDevice::None ? f->fd : -1;
+}
+
 std::size_t FileTable::Descriptors() const {
   std::size_t n = 0;
   for (const auto& [num, f] : open_) n += (f->fd >= 0) + (f->sinkFd >= 0);

@@ -524,6 +524,17 @@ TEST(CommandInterpreter, ProgramsAreStartedByName) {
   EXPECT_EQ(m.Row(2), "Bad command or file name");
 }
 
+// A host program reads a "<" redirection from the file the interpreter
+// opened, from its start, not by the file's host path again.
+TEST(CommandInterpreter, AHostProgramReadsTheRedirectedInputFromItsStart) {
+  Machine m(MachineSettings().Set("commands", "HOSTCAT", "cat"));
+  m.Write("c/IN.TXT", "first line");
+  ASSERT_EQ(m.Run("HOSTCAT <IN.TXT"), 0);
+  EXPECT_EQ(m.Row(1).substr(0, 10), "first line");
+  ASSERT_EQ(m.Run("HOSTCAT <IN.TXT >OUT.TXT"), 0);
+  EXPECT_EQ(m.Read("c/OUT.TXT"), "first line");
+}
+
 TEST(CommandInterpreter, StandInArgumentsKeepQuotesTogetherAndTranslateQuotedPaths) {
   Machine m(MachineSettings().Set("commands", "ACROBAT", "echo"));
   m.Write("c/KEVUL/STAMPE.PDF", "%PDF");

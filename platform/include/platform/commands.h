@@ -79,8 +79,9 @@ class CommandIo {
   bool ReadLine(std::string& line);
   bool OutRedirected() const { return outNumber_ != 0; }
   bool InRedirected() const { return inNumber_ != 0; }
-  // Host path of the file the input comes from ("" for the keyboard or a device).
-  const std::string& InputHostPath() const { return inPath_; }
+  // The descriptor of the file the input comes from, for a host program to
+  // read from its start (-1 for the keyboard or a device).
+  int InputDescriptor() const;
   Platform& platform() { return platform_; }
 
  private:
@@ -89,7 +90,6 @@ class CommandIo {
   int outNumber_ = 0;  // file number of the output redirection, 0 none
   int inNumber_ = 0;
   bool inEnded_ = false;
-  std::string inPath_;  // host path of the input redirection (for host programs)
 };
 
 class CommandInterpreter {

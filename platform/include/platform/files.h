@@ -138,6 +138,9 @@ class FileTable {
   int FreeNumber() const;
   // The name the file was opened by.
   std::string DosName(int number) const;
+  // The host descriptor of an open file (-1 for a device or a number not
+  // open), for a host program to read it; the table keeps it.
+  int HostDescriptor(int number) const;
 
   // Binds a text to the record buffer of a random file (FIELD): GET fills it,
   // PUT writes it (padded with blanks or cut to the record length).
