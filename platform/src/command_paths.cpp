@@ -40,7 +40,8 @@ WorkFolder CurrentHostFolder(Platform& p) {
   // With a separator at its end the path names the folder itself, and the
   // descriptor resolved is the folder's own.
   const std::string cur = p.dos.CurrentFolderText() + "\\";
-  if (p.files.Resolve(cur, r) == DosError::None && r.exists && r.isDir && r.name.empty()) return {r.HostPath(), r.folder};
+  if (p.files.Resolve(cur, r) == DosError::None && r.exists && r.isDir && r.name.empty())
+    return {r.HostPath(), r.folder};
   return {};
 }
 
