@@ -12,7 +12,10 @@ FileTable::FileTable(DosWorld* world)
     : world_(world), realSys_(std::make_unique<SysCalls>()), stepBack_(static_cast<std::uint32_t>(::getpid())) {
   sys_ = realSys_.get();
 }
-FileTable::~FileTable() { CloseAll(); }
+FileTable::~FileTable() {
+  CloseAll();
+  if (standardPrinter_) CloseFile(*standardPrinter_);
+}
 
 void FileTable::SetSysCalls(SysCalls* sys) { sys_ = sys ? sys : realSys_.get(); }
 
@@ -47,6 +50,7 @@ int FileTable::HostDescriptor(int number) const {
 std::size_t FileTable::Descriptors() const {
   std::size_t n = 0;
   for (const auto& [num, f] : open_) n += (f->fd >= 0) + (f->sinkFd >= 0);
+  if (standardPrinter_) n += standardPrinter_->sinkFd >= 0;
   return n;
 }
 

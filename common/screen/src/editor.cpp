@@ -26,6 +26,15 @@ namespace {
 constexpr ColorPair kOneKeyColors{7, 0};
 constexpr FieldAttributeCode kOneKeyAttributes{3, 3, 0};
 
+// Ranges of exit codes: Ins to 29 (Ins, Del, Shift-F1 to Shift-F4) give the
+// field its old text back; 26 to 99 (shifted and other function keys, the
+// mouse's commands) leave the field as navigation does; F1 to Backspace are
+// the keys that signed entry lets through with a warning.
+constexpr int kLastRestoringExit = 29;
+constexpr int kFirstCommandExit = 26;
+constexpr int kLastCommandExit = 99;
+constexpr int kLastMovingExit = keycode::kBackspace;
+
 using text::AllBlank;
 using text::IsDigit;
 using text::LeftIn;
@@ -119,7 +128,7 @@ class Editor {
     if (s_.KeyCode < -1) {
       switch (s_.KeyCode) {
         case editcmd::kSignedMinus: st_.sign = Sign::Minus; break;
-        case editcmd::kUnsigned: case -10: st_.sign = Sign::None; break;
+        case editcmd::kUnsigned: case editcmd::kUnsignedToo: st_.sign = Sign::None; break;
         case editcmd::kSignedPlus: st_.sign = Sign::MinusPlus; break;
         case editcmd::kEngineMarker: break;
         case editcmd::kEvaluateNow: evaluateNow = true; break;
@@ -229,10 +238,10 @@ class Editor {
       }
       if (key.size() == 2 && key[0] == '\0') {
         switch (static_cast<unsigned char>(key[1])) {
-          case 39: key = "@"; break;
-          case 40: key = "#"; break;
-          case 26: key = shift ? "{" : "["; break;
-          case 27: key = shift ? "}" : "]"; break;
+          case keys::kAltSemicolon: key = "@"; break;
+          case keys::kAltQuote: key = "#"; break;
+          case keys::kAltLeftBracket: key = shift ? "{" : "["; break;
+          case keys::kAltRightBracket: key = shift ? "}" : "]"; break;
           default: break;
         }
       }
@@ -270,12 +279,12 @@ class Editor {
       const int code = scan - keycode::kExtendedOffset;
       if (shifted) {
         switch (scan) {
-          case keys::kHome: return 31;
-          case keys::kEnd: return 32;
-          case keys::kUp: return 33;
-          case keys::kDown: return 34;
-          case keys::kIns: return 35;
-          case keys::kDel: return 36;
+          case keys::kHome: return editexit::kShiftHome;
+          case keys::kEnd: return editexit::kShiftEnd;
+          case keys::kUp: return editexit::kShiftUp;
+          case keys::kDown: return editexit::kShiftDown;
+          case keys::kIns: return editexit::kShiftIns;
+          case keys::kDel: return editexit::kShiftDel;
           default: break;
         }
       }
@@ -304,9 +313,9 @@ class Editor {
           DeleteAtCursor();
           PlaceCursor();
           continue;
-        case keys::kCtrlHome: return 3;
-        case keys::kCtrlEnd: return 4;
-        case 162: case 157: return 90;
+        case keys::kCtrlHome: return editexit::kCtrlHome;
+        case keys::kCtrlEnd: return editexit::kCtrlEnd;
+        case keys::kAltIns: case keys::kAltRight: return editexit::kAltInsOrRight;
         default: break;
       }
       if (code < 0) continue;  // Alt with a letter
@@ -321,10 +330,10 @@ class Editor {
     }
     if (key.size() == 2 && key[0] == '\0') {
       switch (static_cast<unsigned char>(key[1])) {
-        case keys::kCtrlHome: return 3;
-        case keys::kCtrlEnd: return 4;
+        case keys::kCtrlHome: return editexit::kCtrlHome;
+        case keys::kCtrlEnd: return editexit::kCtrlEnd;
         case keys::kShiftTab: return keycode::kBackspace;  // the wait stands in its first column
-        case 162: case 157: return 90;
+        case keys::kAltIns: case keys::kAltRight: return editexit::kAltInsOrRight;
         default: return KeyCodeOf(key);
       }
     }
@@ -409,7 +418,7 @@ class Editor {
       }
     }
     if (pointAsComma_ && e_.FieldText.find('.') != std::string::npos) PointToComma();
-    if (exit >= 24 && exit <= 29) e_.FieldText = e_.FieldBefore;
+    if (exit >= keycode::kIns && exit <= kLastRestoringExit) e_.FieldText = e_.FieldBefore;
 
     int condition = status::kOk;
     if (e_.FieldText != e_.FieldBefore) condition = status::kChanged;
@@ -466,7 +475,8 @@ class Editor {
       else if (s_.StatusCode == status::kEmpty && e_.FieldDisplay == e_.FieldBefore) s_.StatusCode = status::kOk;
     }
     const bool empty = AllBlank(e_.FieldText) || condition == status::kEmpty;
-    if ((empty && (exit == 14 || exit == 17 || exit == 18)) || exit == 10 || exit == 11 || (exit >= 26 && exit <= 99))
+    if ((empty && (exit == keycode::kUp || exit == keycode::kLeft || exit == keycode::kBackspace)) || exit == keycode::kF10 ||
+        exit == keycode::kEsc || (exit >= kFirstCommandExit && exit <= kLastCommandExit))
       s_.StatusCode = status::kLeftByNavigation;
     screen_.SetColor(7, 0);
     return true;
@@ -517,7 +527,7 @@ class Editor {
   bool ExitRuleReturns() const {
     const int exit = s_.KeyCode;
     if (s_.StatusCode < s_.FieldLevel) return true;
-    return SignedEntry() && exit >= 1 && exit <= 18 && s_.StatusCode < s_.FieldRepeatLevel;
+    return SignedEntry() && exit >= keycode::kF1 && exit <= kLastMovingExit && s_.StatusCode < s_.FieldRepeatLevel;
   }
 
   Library& lib_;

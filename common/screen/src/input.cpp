@@ -38,7 +38,7 @@ bool Initialise(Library& lib) {
   st.initialised = true;
   lib.editor.KeyText.clear();
   if (s.KeyCode == 0) return false;
-  std::int16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  std::int16_t ax = mousedriver::kReset, bx = 0, cx = 0, dx = 0;
   MouseCall(lib, ax, bx, cx, dx);
   st.mouseOn = ax != 0 && s.KeyCode != getkey::kLastMousePosition;
   if (st.mouseOn) {
@@ -52,7 +52,8 @@ bool Initialise(Library& lib) {
       const int v = -k;
       const int row = v / 1000, col = v / 10 % 100, d = v % 10;
       if (row >= 1 && row <= 25 && col >= 1 && col <= 80) {
-        std::int16_t fax = 4, fbx = 0, fcx = ClampInt16((col - 1) * 8), fdx = ClampInt16((row - 1) * 8);
+        std::int16_t fax = mousedriver::kSetPosition, fbx = 0, fcx = ClampInt16((col - 1) * mousedriver::kCellPixels),
+                     fdx = ClampInt16((row - 1) * mousedriver::kCellPixels);
         MouseCall(lib, fax, fbx, fcx, fdx);
         st.cursorShown = true;
         NoteMousePosition(st, row, col);

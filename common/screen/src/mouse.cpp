@@ -17,21 +17,21 @@ void MouseCall(Library& lib, std::int16_t& ax, std::int16_t& bx, std::int16_t& c
 }
 
 void MouseState(Library& lib, int& row, int& col, int& left, int& right) {
-  std::int16_t ax = 3, bx = 0, cx = 0, dx = 0;
+  std::int16_t ax = mousedriver::kState, bx = 0, cx = 0, dx = 0;
   MouseCall(lib, ax, bx, cx, dx);
-  row = dx / 8 + 1;
-  col = cx / 8 + 1;
+  row = dx / mousedriver::kCellPixels + 1;
+  col = cx / mousedriver::kCellPixels + 1;
   left = (bx & 1) ? -1 : 0;
   right = (bx & 2) ? -1 : 0;
 }
 
 void MouseShow(Library& lib) {
-  std::int16_t ax = 1, bx = 0, cx = 0, dx = 0;
+  std::int16_t ax = mousedriver::kShow, bx = 0, cx = 0, dx = 0;
   MouseCall(lib, ax, bx, cx, dx);
 }
 
 void MouseHide(Library& lib) {
-  std::int16_t ax = 2, bx = 0, cx = 0, dx = 0;
+  std::int16_t ax = mousedriver::kHide, bx = 0, cx = 0, dx = 0;
   MouseCall(lib, ax, bx, cx, dx);
 }
 
