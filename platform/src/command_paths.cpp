@@ -64,6 +64,15 @@ std::string FolderOfPattern(Platform& p, std::string_view pattern) {
   return JoinDosPath(r.drive, r.folders);
 }
 
+std::string FolderAsWritten(Platform& p, std::string_view folder) {
+  DosPathParts parts;
+  if (ParseDosPath(folder, parts) != DosError::None || parts.device != DosDevice::None) return {};
+  const char drive = parts.drive ? parts.drive : p.dos.CurrentDrive();
+  std::vector<std::string> comps = parts.fromRoot ? std::vector<std::string>{} : p.dos.CurrentFolder(drive);
+  ApplyComponents(comps, parts.parts);
+  return JoinDosPath(drive, comps);
+}
+
 std::string Below(const std::string& dosFolder, const std::string& name) {
   if (!dosFolder.empty() && dosFolder.back() == '\\') return dosFolder + name;
   return dosFolder + "\\" + name;

@@ -22,6 +22,10 @@ std::string Below(const std::string& dosFolder, const std::string& name);
 // The DOS folder a pattern's files lie in, as "C:\KEVUL" (root "C:\"); ""
 // when it cannot be placed.
 std::string FolderOfPattern(Platform& p, std::string_view pattern);
+// The whole DOS path of a folder as written ("TRE" in C:\KEVUL is
+// "C:\KEVUL\TRE"), whether it is there or yet to be made; "" when the text
+// is no DOS path.
+std::string FolderAsWritten(Platform& p, std::string_view folder);
 // Whether a path names a folder (the empty path is the current one).
 bool IsFolder(Platform& p, std::string_view path);
 // Whether a path names a file or folder that is there (isDir tells which).

@@ -194,8 +194,9 @@ DosError FileTable::OpenInto(OpenFile& f, const HostEntry& at, bool exists, bool
 void FileTable::JoinCensus(OpenFile& f, const struct stat& st) {
   // No other handle can be open beside one that denies reading and writing.
   if (f.exclusive) return;
+  SysCalls& census = censusSys_ ? *censusSys_ : *realSys_;
   LockCensus::Attached why = LockCensus::Attached::NoCensus;
-  f.census = LockCensus::Attach(*sys_, st, why);
+  f.census = LockCensus::Attach(census, st, why);
   if (f.census) {
     SetMarker(*sys_, f.fd, F_UNLCK, kBlind);  // one handed over blind may see now
     f.censusTrusted = HeldMarker(*sys_, f.fd, kBlind) == 0;
@@ -204,7 +205,7 @@ void FileTable::JoinCensus(OpenFile& f, const struct stat& st) {
   // Blind: marked so first, then a census made meanwhile is looked for (its
   // maker, looking after it made it, meets the mark when this comes late).
   f.locksForbidden = why == LockCensus::Attached::Forbidden || SetMarker(*sys_, f.fd, F_RDLCK, kBlind) != 0 ||
-                     LockCensus::Exists(*sys_, st);
+                     LockCensus::Exists(census, st);
 }
 
 namespace {

@@ -111,10 +111,11 @@ TEST_F(Census, AHandleOutsideTheCensusNeverLetsAnotherSkipTheCheck) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FaultySysCalls first, second;  // outlive the tables
+    FaultySysCalls first, second, refused;  // outlive the tables
     FileTable a(&fx.world), b(&fx.world);
-    // The census is the second file the open opens.
-    (c.firstOutside ? first : second).FailOnce(SysCall::Open, EACCES, 1);
+    // The census cannot be opened by one of the two.
+    refused.FailOnce(SysCall::Open, EACCES);
+    (c.firstOutside ? a : b).SetCensusSysCalls(&refused);
     OpenCounted(a, first, 1);
     OpenCounted(b, second, 1);
     FileTable& outside = c.firstOutside ? a : b;

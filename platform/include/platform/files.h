@@ -123,6 +123,10 @@ class FileTable {
   // outlive the table (or be set back to null before they go).
   void SetSysCalls(SysCalls* sys);
   SysCalls& sys() const { return *sys_; }
+  // The host calls of the census of record locks (lock_census.h), apart
+  // from the table's so that a test's faults in the table's calls strike
+  // the calls it counts; null gives the real ones.
+  void SetCensusSysCalls(SysCalls* sys) { censusSys_ = sys; }
   DosWorld* world() const { return world_; }
   // Where the CON device writes (nothing by default).
   void SetConsole(std::function<void(std::string_view)> out) { console_ = std::move(out); }
@@ -280,6 +284,7 @@ class FileTable {
 
   DosWorld* world_ = nullptr;
   SysCalls* sys_ = nullptr;
+  SysCalls* censusSys_ = nullptr;
   std::unique_ptr<SysCalls> realSys_;
   std::function<void(std::string_view)> console_;
   std::map<int, std::unique_ptr<OpenFile>> open_;
