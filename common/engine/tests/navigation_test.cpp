@@ -81,7 +81,7 @@ TEST(NavigateKey, FieldsRowsAndPagesOfAList) {
     s[ScrollStep] = inList ? 4 : 0;
     s[EntryCount] = inList ? 5 : 0;
     s[FirstEntry] = static_cast<std::int16_t>(c.from.firstEntry);
-    NavigateKey(s, c.key);
+    NavigateKey(s, FormText{}, c.key);
     EXPECT_EQ(s[CurrentField], c.to.field);
     EXPECT_EQ(s[ListOffset], c.to.offset);
     EXPECT_EQ(s[FirstEntry], c.to.firstEntry);
@@ -93,10 +93,10 @@ TEST(NavigateKey, FieldsRowsAndPagesOfAList) {
 TEST(NavigateKey, TheCursorGoesToTheEndOrTheStart) {
   FormState s = Page();
   s[CurrentField] = 2;
-  NavigateKey(s, keycode::kLeft);
+  NavigateKey(s, FormText{}, keycode::kLeft);
   EXPECT_EQ(s[CursorStart], -1);
   s[CurrentField] = 2;
-  NavigateKey(s, keycode::kBackspace);
+  NavigateKey(s, FormText{}, keycode::kBackspace);
   EXPECT_EQ(s[CurrentField], 1);
   EXPECT_EQ(s[CursorStart], 0);
 }
@@ -117,9 +117,9 @@ TEST(NavigateKey, PageKeysOfAMapWithoutAListFollowItsKind) {
     s[MapKind] = static_cast<std::int16_t>(c.kind);
     s[MapPos] = s[TargetMapPos] = static_cast<std::int16_t>(c.mapPos);
     s[CurrentField] = 0;  // with no field only the page keys act
-    NavigateKey(s, c.key);
+    NavigateKey(s, FormText{}, c.key);
     EXPECT_EQ(s[TargetMapPos], c.target);
-    NavigateKey(s, keycode::kHome);
+    NavigateKey(s, FormText{}, keycode::kHome);
     EXPECT_EQ(s[CurrentField], 0);
   }
 }
