@@ -143,3 +143,37 @@ TEST(NavigateKey, AScrollShowsTheListMarker) {
   EXPECT_EQ(e.state[FirstEntry], 5);
   EXPECT_EQ(h.Text(2, 61, 9), std::string("──<<<<<──"_cp)) << "the last page";
 }
+
+TEST(NavigateKey, EndFromOutsideTheListThatEndsTheMapLandsOnItsLastEntryRow) {
+  // Field 1 on line 3; a list of fields 2 and 3 from line 5 ends the map:
+  // four rows, entries from the table's first entry to the G item's count.
+  struct Case {
+    const char* name;
+    int firstEntry, entries;
+    int offset;  // the row End lands on
+  };
+  const Case cases[] = {
+      {"a full page", 1, 9, 3},
+      {"the last page with two entries", 5, 6, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormState s;
+    FormText t;
+    t[MapLines(1)] = std::string(80, ' ') + "M01000,G02030404110000" + (c.entries < 10 ? "000" : "00") +
+                     std::to_string(c.entries) + "0001";
+    s[FieldWord(1)] = 3010;
+    s[FieldWord(2)] = 5010;
+    s[FieldWord(3)] = 5030;
+    s[FieldCount] = 3;
+    s[GroupCount] = 1;
+    s[GroupTable(1, grouptable::kFirstField)] = 2;
+    s[GroupTable(1, grouptable::kLastField)] = 3;
+    s[GroupTable(1, grouptable::kFirstEntry)] = static_cast<std::int16_t>(c.firstEntry);
+    s[CurrentField] = 1;
+    NavigateKey(s, t, keycode::kEnd);
+    EXPECT_EQ(s[CurrentField], 2) << "the list's first field";
+    EXPECT_EQ(s[ListOffset], c.offset);
+    EXPECT_EQ(s[GroupTable(1, grouptable::kListOffset)], c.offset) << "where the group switch takes it from";
+  }
+}
