@@ -194,3 +194,20 @@ TEST(ListsInTheCycle, TheListsHotSpotsFollowItsRowsThatHoldAnEntry) {
   EXPECT_EQ(last, first) << "on the last page one row does; nothing else is built again";
   EXPECT_EQ(g.h.lib->input->mapText, handedOver[1]) << "and GetKey has them";
 }
+
+TEST(ListsInTheCycle, AnEntryOfAListInOneRecordIsStoredAtItsOwnColumns) {
+  // Five entries of ten columns each in record 1 (no record per entry):
+  // entry e is drawn from, and stored at, column 1 + (e - first entry) * 10.
+  const std::vector<std::string> lines = {
+      L("F10000MAPPE.IDX"),
+      L("F20050DATI"),
+      L("M06000,G0101040410100000050001", "Voci"),
+      L("D01101021120000100110"),
+  };
+  ListEngine g("{Wait 0.1}{Down}{Down}NUOVO{Enter}{Wait 0.1}{Esc}", lines);
+  g.h.folder.Write("DATI", "UNO       DUE       TRE       QUATTRO   CINQUE    ");
+  g.Run(1, 600);
+  EXPECT_FALSE(g.e.ended) << g.h.Row(1);
+  EXPECT_EQ(g.h.Text(3, 10, 10), "DUE       ");
+  EXPECT_EQ(g.h.folder.Read("DATI"), "UNO       DUE       NUOVO     QUATTRO   CINQUE    ");
+}

@@ -11,6 +11,7 @@
 
 using namespace kevul;
 using testsupport::Engine;
+using testsupport::TestRoutines;
 using testsupport::File;
 using testsupport::L;
 
@@ -311,46 +312,45 @@ TEST(RunFormMap, ANumberIsStoredAsFixedWidthDigits) {
 TEST(RunFormMap, AStopInsideARoutineHaltsTheEngineAtOnce) {
   struct Case {
     const char* name;
-    std::string mapLine;  // the M line of map 100
-    std::function<void(Engine&)> set;
-    std::string message;  // shown by the stop
+    std::string mapLine;    // the M line of map 100
+    std::string fieldLine;  // the items of field 1
+    int stopping;           // the routine that stops
+    std::string message;    // shown by the stop
   };
   const Case cases[] = {
-      {"the routine of a row group's G item has no routine", "M01000,G0101040411000000050001R0077",
-       [](Engine&) {}, "routine R0077 non prevista"},
-      {"a routine runs another routine that does not exist", "M01000",
-       [](Engine& g) {
-         g.routines.routines[6001] = [&g](FormState& s, FormText&) {
-           s[RoutineCode] = 4444;
-           CallRoutine(g.e);
-         };
-       },
-       "routine R4444 non prevista"},
-      {"a routine stops the program with its own message", "M01000",
-       [](Engine& g) {
-         g.routines.routines[6001] = [&g](FormState&, FormText&) {
-           StopWithMessage(g.e, 3, 5, "*Archivio non accessibile");
-         };
-       },
+      {"the routine of a row group's G item, run as the group becomes current",
+       "M01000,G0101040411000000050001R0077", "D01100521120000100105R3005R9001", 77, "*Archivio non accessibile"},
+      {"a row group's routine of a phase, before the field's own", "M01000,G0101040411000000050001R6901",
+       "D01100521120000100105R6001R9001", 6901, "routine R4444 non prevista"},
+      {"a field's value routine, before its format routine", "M01000", "D01100521120000100105R3005R4005R9001", 3005,
        "*Archivio non accessibile"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> lines = kMaps;
     lines[2] = L(c.mapLine, "Anagrafica");
-    lines[3] = L("D01100521120000100105R3005R6001R9001", "Nome");
+    lines[3] = L(c.fieldLine, "Nome");
     Engine g("{Wait 0.1}X{Enter}{Esc}", lines);
-    g.routines.routines[3005] = {};
-    g.routines.routines[6001] = {};
-    c.set(g);
+    for (int r : {3005, 4005, 6001}) g.routines.routines[r] = {};
+    // Stops: with its own message, or by running a routine the program
+    // does not have; the G item's routine only once its group is switched.
+    const auto stop = [&g](FormState& s, FormText&) {
+      if (s[EngineStep] < 4) return;
+      StopWithMessage(g.e, 3, 5, "*Archivio non accessibile");
+    };
+    g.routines.routines[77] = stop;
+    g.routines.routines[3005] = c.stopping == 3005 ? TestRoutines::Routine(stop) : TestRoutines::Routine();
+    g.routines.routines[6901] = [&g](FormState& s, FormText&) {
+      s[RoutineCode] = 4444;
+      CallRoutine(g.e);
+    };
     g.Run();
     ASSERT_TRUE(g.e.ended);
     std::string shown;
     for (int row = 1; row <= 25; ++row) shown += g.h.Row(row);
     EXPECT_NE(shown.find(c.message), std::string::npos) << g.h.Row(1);
-    const int stopping = g.routines.calls.empty() ? 0 : g.routines.calls.back();
-    EXPECT_TRUE(stopping == 0 || stopping == 6001) << "no routine ran after the stop: " << stopping;
-    EXPECT_EQ(g.routines.Count(9001), 0);
+    ASSERT_FALSE(g.routines.calls.empty());
+    EXPECT_EQ(g.routines.calls.back(), c.stopping) << "no routine ran after the stop";
     EXPECT_FALSE(g.h.p().input()->Exhausted()) << "no key was read";
   }
 }
@@ -444,9 +444,9 @@ TEST(RunFormMap, APageKeyTypedAheadActsAfterAnyFieldDrawn) {
   std::vector<std::string> lines = kMaps;
   lines[3] = L("D01100521120000100105R3001R9001", "Nome");
   Engine g("{PgDn}{Wait 0.1}{Esc}", lines);
-  // The field's value routine ends the line's fields: the look for a page
-  // key still follows the field.
-  g.routines.routines[3001] = [](FormState& s, FormText&) { s[RoutineResult] = 6; };
+  // The field's value routine ends the fields: the look for a page key
+  // still follows the field.
+  g.routines.routines[3001] = [](FormState& s, FormText&) { s[RoutineResult] = 7; };
   g.Run();
   EXPECT_FALSE(g.e.ended);
   EXPECT_EQ(g.e.state[MapNumber], 200);
