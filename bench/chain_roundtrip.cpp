@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "machine_settings.h"
+
 extern char** environ;
 
 namespace {
@@ -36,10 +38,14 @@ struct Fixture {
     const std::string bin = (std::filesystem::path(self).parent_path().parent_path() / "bin").string();
     exe = bin + "/chain_test_a";
     for (const char* mode : {"alone", "chain"}) {
-      std::ofstream(dir / (std::string(mode) + ".ini"))
-          << "[headless]\nkeys =\n[test]\nmap = " << (dir / "MAP.TXT").string() << "\narchive = "
-          << (dir / "KEVULARC").string() << "\nmode = " << mode << "\n[programs]\nkevula = " << exe
-          << "\nkevulb = " << bin << "/chain_test_b\n";
+      std::ofstream(dir / (std::string(mode) + ".ini")) << kevul::testsupport::MachineSettings()
+                                                               .Keys("")
+                                                               .Set("test", "map", (dir / "MAP.TXT").string())
+                                                               .Set("test", "archive", (dir / "KEVULARC").string())
+                                                               .Set("test", "mode", mode)
+                                                               .Set("programs", "kevula", exe)
+                                                               .Set("programs", "kevulb", bin + "/chain_test_b")
+                                                               .Text();
     }
   }
   ~Fixture() { std::filesystem::remove_all(dir); }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/frame/library.h"
+#include "machine_settings.h"
 #include "temp_dir.h"
 
 namespace kevul::testsupport {
@@ -15,12 +16,13 @@ namespace kevul::testsupport {
 struct FileServices {
   explicit FileServices(std::string_view keys = {}) {
     for (const char* d : {"c", "a", "e"}) std::filesystem::create_directories(dir.path() / d);
-    std::string text = "[headless]\nidle-limit = 30\n[drives]\n";
-    text += "C = " + dir.File("c") + "\n";
-    text += "A = " + dir.File("a") + ", removable\n";
-    text += "E = " + dir.File("e") + ", removable, read-only\n";
-    text += "current = C:\\\n";
-    platform = MakeHeadlessPlatform(Settings::Parse(text), keys);
+    const MachineSettings settings = MachineSettings()
+                                         .IdleLimit(30)
+                                         .Drive('C', dir.File("c"))
+                                         .Drive('A', dir.File("a"), kRemovable)
+                                         .Drive('E', dir.File("e"), kRemovable | kReadOnly)
+                                         .Current("C:\\");
+    platform = MakeHeadlessPlatform(settings.Build(), keys);
     lib = std::make_unique<Library>(*platform, shared, editor);
   }
 

@@ -8,19 +8,19 @@
 
 #include "common/frame/library.h"
 #include "common/screen/input.h"
+#include "machine_settings.h"
 #include "temp_dir.h"
 
 namespace kevul::testsupport {
 
 struct HeadlessLibrary {
   // Waits for input end the run (HeadlessScriptEnded) after idleLimit
-  // virtual seconds once the script is used up.
-  explicit HeadlessLibrary(std::string_view script = {}, std::string_view extraSettings = {}, int idleLimit = 5) {
-    std::string text = "[headless]\nidle-limit = " + std::to_string(idleLimit) + "\n";
-    text += extraSettings;
-    if (extraSettings.find("[drives]") == std::string_view::npos)
-      text += "\n[drives]\nC = " + folder.path().string() + "\ncurrent = C:\\\n";
-    platform = MakeHeadlessPlatform(Settings::Parse(text), script);
+  // virtual seconds once the script is used up. More settings that give
+  // drives of their own take the place of drive C:.
+  explicit HeadlessLibrary(std::string_view script = {}, const MachineSettings& more = {}, int idleLimit = 5) {
+    MachineSettings settings = MachineSettings().IdleLimit(idleLimit).Add(more);
+    if (!more.HasDrives()) settings.Drive('C', folder.path().string()).Current("C:\\");
+    platform = MakeHeadlessPlatform(settings.Build(), script);
     lib = std::make_unique<Library>(*platform, shared, editor);
   }
 

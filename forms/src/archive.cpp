@@ -4,16 +4,20 @@
 #include <string>
 
 #include "common/base/blocks.h"
+#include "common/base/int16.h"
 #include "common/base/status.h"
+#include "common/base/textutil.h"
 #include "common/engine/packedcodes.h"
 #include "common/files/fileopen.h"
 #include "common/frame/library.h"
 #include "common/screen/message.h"
+#include "common/screen/wait.h"
 #include "common/text/numtext.h"
 #include "forms/places.h"
-#include "textplace.h"
 
 namespace kevul {
+
+using text::FieldOf;
 
 namespace {
 
@@ -25,8 +29,6 @@ constexpr std::int16_t kReadErrorBlock = 9999;
 constexpr int kFirstFormMap = 2000;
 // A ChangedPage at or above this already holds a page letter.
 constexpr int kFirstPageLetter = 65;
-
-std::int16_t Int16(std::int32_t v) { return static_cast<std::int16_t>(v); }
 
 std::int32_t RecordOf(const FormState& state) { return RecordNumberCode::Of(state).Code(); }
 
@@ -42,11 +44,11 @@ bool ReadRecordText(Library& lib, int file, std::int32_t record, std::string& ou
     return false;
   }
   if (!files.IsOpen(file) || files.RecordBuffer(file) == nullptr) {
-    lib.shared.StatusCode = static_cast<std::int16_t>(DosError::BadFileNameOrNumber);
+    lib.shared.StatusCode = Code(DosError::BadFileNameOrNumber);
     return false;
   }
   if (const DosError e = files.Get(file, record); e != DosError::None) {
-    lib.shared.StatusCode = static_cast<std::int16_t>(e);
+    lib.shared.StatusCode = Code(e);
     return false;
   }
   if (files.Eof(file)) {  // beyond the end, or the file's last record cut short
@@ -54,7 +56,7 @@ bool ReadRecordText(Library& lib, int file, std::int32_t record, std::string& ou
     return false;
   }
   out = *files.RecordBuffer(file);
-  lib.shared.StatusCode = 0;
+  lib.shared.StatusCode = status::kOk;
   return true;
 }
 
@@ -73,7 +75,7 @@ bool DecodeFieldRef(double ref, FieldLocation& out) {
   std::string digits = s.substr(1);  // without the sign place
   if (digits.size() < 6 || digits.size() > 9) return false;
   for (char c : digits)
-    if (c < '0' || c > '9') return false;
+    if (!text::IsDigit(c)) return false;
   if (digits.size() == 6) digits += "11";
   const auto part = [&digits](std::size_t from, std::size_t n) {
     return static_cast<int>(ReadDecimal(std::string_view(digits).substr(from, n)));
@@ -109,7 +111,7 @@ bool TableBase(std::string_view quadroBases, int table, std::int32_t& base) {
   if (quadroBases.size() < low + 2) return false;
   const auto lo = static_cast<std::uint8_t>(quadroBases[low]);
   const auto hi = static_cast<std::uint8_t>(quadroBases[low + 1]);
-  const auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+  const std::int16_t value = WrapInt16(lo | hi << 8);
   base = std::abs(static_cast<std::int32_t>(value));
   return true;
 }
@@ -122,17 +124,17 @@ std::int16_t ArchiveRecordNumber(const SharedBlock& shared, int table, int row, 
   if (table > 9) r += (block - 1) * static_cast<std::int32_t>(shared.CompanyBlockSize);
   if (r < 1) return kArchiveBadIndex;
   record = r;
-  return 0;
+  return status::kOk;
 }
 
 double ReadArchiveNumber(Library& lib, double ref) {
   SharedBlock& shared = lib.shared;
   FieldLocation f;
   const bool decoded = DecodeFieldRef(ref, f);
-  shared.FieldRow = Int16(f.table);
-  shared.FieldColumn = Int16(f.row);
-  shared.FieldLength = Int16(f.column);
-  shared.FieldAttributes = Int16(f.length);
+  shared.FieldRow = ClampInt16(f.table);
+  shared.FieldColumn = ClampInt16(f.row);
+  shared.FieldLength = ClampInt16(f.column);
+  shared.FieldAttributes = ClampInt16(f.length);
   if (!decoded || !InsideRecord(f)) {
     shared.StatusCode = kArchiveBadFieldRef;
     return 0;
@@ -158,8 +160,8 @@ bool ReadTableRow(Library& lib, FormState& state, FormText& text) {
   state[RoutineResult] = 1;
   const int table = state[RecordTypeArg];
   // The list entry's row, in the 16-bit arithmetic of the engine's places.
-  const std::int16_t row = Int16(state[RecordNoArg] +
-                                 state[RecordsPerEntry] * (state[ListOffset] + state[FirstEntry] - 1));
+  const std::int16_t row = WrapInt16(state[RecordNoArg] +
+                                     state[RecordsPerEntry] * (state[ListOffset] + state[FirstEntry] - 1));
   const std::string expected = KeyDigits(table + 100, 2) + KeyDigits(row + 1000, 3);
 
   std::int32_t record = 0;
@@ -191,7 +193,7 @@ void R2001(Library& lib, FormState& state, FormText& text, const FormStatusHook&
     buffer = text[RecordText];
     buffer.resize(kArchiveRecordLength, ' ');
     const DosError e = files.Put(kArchiveFile, record);
-    lib.shared.StatusCode = static_cast<std::int16_t>(e);
+    lib.shared.StatusCode = Code(e);
   }
   if (state[MapNumber] < kFirstFormMap) return;
   const bool stored = state[EngineStep] == kStepFieldStored;

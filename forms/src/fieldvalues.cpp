@@ -6,14 +6,20 @@
 
 #include "common/base/blocks.h"
 #include "common/base/colors.h"
+#include "common/base/int16.h"
+#include "common/base/status.h"
+#include "common/base/textutil.h"
 #include "common/engine/packedcodes.h"
 #include "common/frame/library.h"
 #include "common/text/numtext.h"
 #include "common/text/picture.h"
 #include "forms/places.h"
-#include "textplace.h"
 
 namespace kevul {
+
+using text::AllBlank;
+using text::FieldOf;
+using text::Overlay;
 
 namespace {
 
@@ -34,15 +40,13 @@ constexpr std::int16_t kKeepTexts = -2;
 constexpr std::int16_t kKeepPicture = -3;
 constexpr int kEntryTexts = 5;
 
-std::int16_t Int16(int v) { return static_cast<std::int16_t>(v); }
-
 // The number of n digits at index `from`; false when they are not all there
 // or not all digits.
 bool DigitsAt(std::string_view s, std::size_t from, std::size_t n, int& out) {
   if (from + n > s.size()) return false;
   const std::string_view d = s.substr(from, n);
   for (char c : d)
-    if (c < '0' || c > '9') return false;
+    if (!text::IsDigit(c)) return false;
   out = static_cast<int>(ReadDecimal(d));
   return true;
 }
@@ -65,8 +69,6 @@ void SaveEntryTexts(FormText& text) {
 void RestoreEntryTexts(FormText& text) {
   for (int i = 0; i < kEntryTexts; ++i) text[EntryText + i] = text[SavedEntryTexts + i];
 }
-
-bool AllBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // The engine places that the services change for one record routine call.
 struct RecordCallPlaces {
@@ -107,7 +109,7 @@ bool LocateField(FieldServices& services, FormState& state, FormText& text, bool
   if (magnitude >= kMapFieldSelector) {
     const int field = magnitude % 100;
     if (field == 0) return false;
-    state[FieldSelector] = Int16(field);
+    state[FieldSelector] = ClampInt16(field);
     state[DescLine] = 0;
     FindFieldDescriptor(state, text);
     return true;
@@ -119,10 +121,10 @@ bool LocateField(FieldServices& services, FormState& state, FormText& text, bool
       shared.StatusCode = kArchiveBadFieldRef;
       return false;
     }
-    state[DescTable] = Int16(f.table);
-    state[DescRecord] = Int16(f.row);
-    state[DescPosition] = Int16(f.column);
-    state[DescLength] = Int16(f.length);
+    state[DescTable] = ClampInt16(f.table);
+    state[DescRecord] = ClampInt16(f.row);
+    state[DescPosition] = ClampInt16(f.column);
+    state[DescLength] = ClampInt16(f.length);
     state[DescColumn] = 0;
     state[DescWidth] = 0;
     state[DescLine] = 0;
@@ -154,7 +156,7 @@ bool LocateField(FieldServices& services, FormState& state, FormText& text, bool
 // The record text of a number written into a field of `length` characters.
 std::string NumberText(double v, int signMode, int length) {
   if (signMode > 0 && v < 0) v = 0;
-  std::int16_t code = Int16(100 + length);
+  std::int16_t code = ClampInt16(100 + length);
   std::string s = FixedWidthNumber(v, code);
   if (s.empty()) return s;
   if (v < 0)
@@ -196,16 +198,16 @@ void FindFieldDescriptor(FormState& state, FormText& text) {
       !DigitsAt(mapLine, d + 13, 3, record) || !DigitsAt(mapLine, d + 16, 3, position) ||
       !DigitsAt(mapLine, d + 19, 2, length))
     return;  // a damaged D item locates nothing
-  state[DescColumn] = Int16(column);
-  state[DescWidth] = Int16(width);
-  state[DescTable] = Int16(table);
-  state[DescRecord] = Int16(record);
-  state[DescPosition] = Int16(position);
-  state[DescLength] = Int16(length);
-  state[DescLine] = Int16(line);
+  state[DescColumn] = ClampInt16(column);
+  state[DescWidth] = ClampInt16(width);
+  state[DescTable] = ClampInt16(table);
+  state[DescRecord] = ClampInt16(record);
+  state[DescPosition] = ClampInt16(position);
+  state[DescLength] = ClampInt16(length);
+  state[DescLine] = ClampInt16(line);
   state[DescMap] = state[MapNumber];
-  state[DescField] = Int16(field);
-  state[DescFormat] = Int16(format);
+  state[DescField] = ClampInt16(field);
+  state[DescFormat] = ClampInt16(format);
 }
 
 void PutFieldValue(FieldServices& services, FormState& state, FormText& text) {
@@ -240,7 +242,7 @@ void PutFieldValue(FieldServices& services, FormState& state, FormText& text) {
       }
       if (state[DescMap] == map) {
         const int format = state[DescFormat];
-        std::int16_t code = Int16(format > 0 ? format % 100 : 50);
+        std::int16_t code = ClampInt16(format > 0 ? format % 100 : 50);
         if (format == kKeepPicture)
           code = 10;
         else
@@ -301,7 +303,7 @@ void WriteFieldBack(FieldServices& services, FormState& state, FormText& text) {
   }
   if ((state[DescTable] != 0 || state[DescRecord] != 0) && state[DescLength] != 0) {
     const std::string value = text[FieldValueText];
-    const RecordCallPlaces call(state, Int16(AllBlank(value) ? 2 : 0));
+    const RecordCallPlaces call(state, AllBlank(value) ? status::kEmpty : status::kOk);
     const FieldLocation place = DescriptorPlace(state);
     if (!InsideRecord(place)) {
       lib.shared.StatusCode = kArchiveBadFieldRef;

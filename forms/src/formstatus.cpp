@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "common/base/blocks.h"
+#include "common/base/int16.h"
+#include "common/base/status.h"
 #include "common/frame/library.h"
 #include "common/text/numtext.h"
 #include "forms/places.h"
@@ -138,7 +140,7 @@ void CheckSectionFilled(FieldServices& services, FormState& state, FormText& tex
     }
     if (!positive) all = false;
   }
-  state[SectionResult] = static_cast<std::int16_t>(!any ? 0 : all ? 2 : 1);
+  state[SectionResult] = ClampInt16(!any ? 0 : all ? 2 : 1);
 }
 
 void PropagateFormStatus(FieldServices& services, FormState& state, FormText& text) {
@@ -149,7 +151,7 @@ void PropagateFormStatus(FieldServices& services, FormState& state, FormText& te
   const int list = kListOfColumn[static_cast<std::size_t>(at)] - '0';
 
   const std::string listRecord = text[RecordText];
-  state[SectionList] = static_cast<std::int16_t>(list);
+  state[SectionList] = ClampInt16(list);
   CheckSectionFilled(services, state, text);
   const int result = state[SectionResult];
   text[RecordText] = listRecord;
@@ -182,8 +184,8 @@ constexpr int kDataTo = 79;
 // Reads row `row` of table `table` with the record routine; false on a read
 // error (shown by it).
 bool ReadRow(Library& lib, FormState& state, FormText& text, int table, int row) {
-  state[RecordTypeArg] = static_cast<std::int16_t>(table);
-  state[RecordNoArg] = static_cast<std::int16_t>(row);
+  state[RecordTypeArg] = ClampInt16(table);
+  state[RecordNoArg] = ClampInt16(row);
   state[RoutineResult] = 0;
   state[RecordFileNo] = kArchiveFile;
   return ReadTableRow(lib, state, text);
@@ -214,7 +216,7 @@ void UpdateFormStatus(FieldServices& services, FormState& state, FormText& text)
   const std::int16_t result = state[RoutineResult];
   const std::int16_t file = state[RecordFileNo];
   const bool keepTexts = state[LastEditKey] != kKeepTextsOff;
-  bool filled = state[LastEditError] != 2;
+  bool filled = state[LastEditError] != status::kEmpty;
   state[MapNumber] = 0;
   state[RecordsPerEntry] = 0;
   if (keepTexts)
@@ -267,8 +269,8 @@ void UpdateFormStatus(FieldServices& services, FormState& state, FormText& text)
                       std::min<std::size_t>(entry.size(), static_cast<std::size_t>(kArchiveRecordLength - column + 1)),
                       entry.substr(0, static_cast<std::size_t>(kArchiveRecordLength - column + 1)));
         }
-        state[MarkEmptied] = static_cast<std::int16_t>(filled ? 0 : -1);
-        state[MarkItem] = static_cast<std::int16_t>(a);
+        state[MarkEmptied] = ClampInt16(filled ? 0 : -1);
+        state[MarkItem] = ClampInt16(a);
       }
     }
     R2001(lib, state, text);
@@ -281,7 +283,7 @@ void UpdateFormStatus(FieldServices& services, FormState& state, FormText& text)
   state[CurrentField] = field;
   if (keepTexts)
     for (int i = 0; i < 5; ++i) text[EntryText + i] = text[SavedEntryTexts + i];
-  state[MapNumber] = static_cast<std::int16_t>(map);
+  state[MapNumber] = ClampInt16(map);
 }
 
 }  // namespace kevul

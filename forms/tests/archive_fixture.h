@@ -15,6 +15,7 @@
 
 #include "common/frame/library.h"
 #include "forms/archive.h"
+#include "machine_settings.h"
 #include "platform/settings.h"
 #include "temp_dir.h"
 
@@ -65,8 +66,8 @@ inline int FixtureRecord(int table, int row) {
 
 struct ArchiveFixture : ::testing::Test {
   ArchiveFixture() {
-    std::string text = "[headless]\nidle-limit = 100000\n[drives]\nC = " + folder.path().string() + "\ncurrent = C:\\\n";
-    platform = MakeHeadlessPlatform(Settings::Parse(text));
+    platform = MakeHeadlessPlatform(
+        MachineSettings().IdleLimit(100000).Drive('C', folder.path().string()).Current("C:\\").Build());
     lib = std::make_unique<Library>(*platform, shared, editor);
     records.push_back(ArchiveRow(0, 1, "02003200160211052605005", true));
     for (int block = 1; block <= kFixtureBlocks; ++block)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "ascii.h"
+
 namespace kevul {
 
 namespace {
@@ -13,14 +15,6 @@ bool BadChar(unsigned char c, bool wildcards) {
   if (c < 0x20 || c == 0x7F) return true;
   if (wildcards && (c == '*' || c == '?')) return false;
   return kBadChars.find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
 }
 
 // The 11 characters of a name as DOS compares them (name and extension
@@ -53,7 +47,7 @@ std::array<char, 11> Expand(std::string_view name) {
 
 std::string UpperAscii(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = Upper(c);
+  for (char& c : out) c = ascii::UpperLetter(c);
   return out;
 }
 
@@ -88,11 +82,11 @@ bool IsDosSpelling(std::string_view hostName) {
 
 DosError ParseDosPath(std::string_view text, DosPathParts& out, bool wildcards) {
   out = DosPathParts{};
-  text = Trim(text);
+  text = ascii::TrimBlanks(text);
   if (text.empty()) return DosError::BadFileName;
   if (text.size() >= 2 && text[1] == ':' &&
       ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'))) {
-    out.drive = Upper(text[0]);
+    out.drive = ascii::UpperLetter(text[0]);
     text.remove_prefix(2);
   }
   if (!text.empty() && (text.front() == '\\' || text.front() == '/')) out.fromRoot = true;

@@ -1,42 +1,28 @@
+// The DOS drives, their current folders and the printers, from the
+// settings' [drives] and [printers] sections.
 #include "platform/dosworld.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <sys/stat.h>
-
-#include "files_internal.h"
-#include "platform/syscalls.h"
+#include "ascii.h"
 
 namespace kevul {
 
-using files_internal::Retry;
-
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 std::vector<std::string> SplitCommas(std::string_view s) {
   std::vector<std::string> out;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= s.size(); ++i)
     if (i == s.size() || s[i] == ',') {
-      out.emplace_back(Trim(s.substr(start, i - start)));
+      out.emplace_back(ascii::TrimBlanks(s.substr(start, i - start)));
       start = i + 1;
     }
   return out;
 }
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // "C:" as a drive letter, else 0.
 char DriveLetterOf(std::string_view v) {
-  v = Trim(v);
-  if (v.size() == 2 && v[1] == ':' && IsLetter(v[0])) return UpperLetter(v[0]);
+  v = ascii::TrimBlanks(v);
+  if (v.size() == 2 && v[1] == ':' && ascii::IsLetter(v[0])) return ascii::UpperLetter(v[0]);
   return 0;
 }
 
@@ -79,8 +65,8 @@ std::string ResolvedPath::DosPath() const {
 }
 
 int DosWorld::Index(char letter) {
-  if (!IsLetter(letter)) return -1;
-  return UpperLetter(letter) - 'A';
+  if (!ascii::IsLetter(letter)) return -1;
+  return ascii::UpperLetter(letter) - 'A';
 }
 
 DosWorld::DosWorld(const Settings& settings, std::vector<std::string>* errors) {
@@ -95,11 +81,11 @@ DosWorld::DosWorld(const Settings& settings, std::vector<std::string>* errors) {
       current = value;
       continue;
     }
-    if (key.size() != 1 || !IsLetter(key[0])) {
+    if (key.size() != 1 || !ascii::IsLetter(key[0])) {
       report("drives: unknown key " + key);
       continue;
     }
-    const char letter = UpperLetter(key[0]);
+    const char letter = ascii::UpperLetter(key[0]);
     if (const char target = DriveLetterOf(value)) {
       aliases.emplace_back(letter, target);
       continue;
@@ -169,10 +155,10 @@ DosWorld::DosWorld(const Settings& settings, std::vector<std::string>* errors) {
       else prn_ = target;
       continue;
     }
-    const std::string_view v = Trim(value);
+    const std::string_view v = ascii::TrimBlanks(value);
     const auto blank = v.find(' ');
     const std::string kind = UpperAscii(v.substr(0, blank));
-    const std::string_view rest = blank == std::string_view::npos ? std::string_view{} : Trim(v.substr(blank + 1));
+    const std::string_view rest = blank == std::string_view::npos ? std::string_view{} : ascii::TrimBlanks(v.substr(blank + 1));
     PrinterConfig p;
     if (printers_[index]) p.ready = printers_[index]->ready;
     if (kind == "FILE" && !rest.empty()) {
@@ -249,7 +235,7 @@ void DosWorld::SetDrive(char letter, DriveConfig config) {
 
 DosError DosWorld::SetCurrentDrive(char letter) {
   if (!HasDrive(letter)) return DosError::PathNotFound;
-  current_ = UpperLetter(letter);
+  current_ = ascii::UpperLetter(letter);
   return DosError::None;
 }
 
@@ -261,107 +247,13 @@ const std::vector<std::string>& DosWorld::CurrentFolder(char letter) const {
 }
 
 std::string DosWorld::CurrentFolderText(char letter) const {
-  const char d = letter ? UpperLetter(letter) : current_;
+  const char d = letter ? ascii::UpperLetter(letter) : current_;
   return JoinDosPath(d, CurrentFolder(d));
 }
 
 void DosWorld::SetCurrentFolder(char letter, std::vector<std::string> folder) {
   const int i = Index(letter ? letter : current_);
   if (i >= 0 && drives_[i].present) drives_[i].folder = std::move(folder);
-}
-
-DosError DosWorld::FindHostName(SysCalls& sys, const std::string& hostDir, const std::string& dosName,
-                                std::string& hostName, bool& isDir) {
-  struct stat st {};
-  // The upper-case spelling first: the usual case, and the preferred one.
-  const std::string exact = hostDir + "/" + dosName;
-  if (Retry([&] { return sys.Lstat(exact.c_str(), &st); }) == 0) {
-    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
-      hostName = dosName;
-      isDir = S_ISDIR(st.st_mode);
-      return DosError::None;
-    }
-  } else if (errno != ENOENT) {
-    return errno == ENOTDIR ? DosError::PathNotFound : DosErrorFromErrno(errno);
-  }
-  std::vector<std::string> names;
-  if (Retry([&] { return sys.ReadDir(hostDir.c_str(), names); }) != 0) return DosErrorFromErrno(errno);
-  std::vector<std::string> candidates;
-  for (const auto& n : names)
-    if (n != dosName && IsDosSpelling(n) && UpperAscii(n) == dosName) candidates.push_back(n);
-  std::sort(candidates.begin(), candidates.end());
-  for (const auto& n : candidates) {
-    const std::string host = hostDir + "/" + n;
-    if (Retry([&] { return sys.Lstat(host.c_str(), &st); }) != 0) {
-      if (errno == ENOENT) continue;
-      return DosErrorFromErrno(errno);
-    }
-    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
-      hostName = n;
-      isDir = S_ISDIR(st.st_mode);
-      return DosError::None;
-    }
-  }
-  return DosError::FileNotFound;
-}
-
-DosError DosWorld::Resolve(SysCalls& sys, std::string_view path, ResolvedPath& out, bool wildcards) const {
-  out = ResolvedPath{};
-  DosPathParts p;
-  if (const DosError e = ParseDosPath(path, p, wildcards); e != DosError::None) return e;
-  out.drive = p.drive ? p.drive : current_;
-  if (p.device != DosDevice::None) {
-    out.device = p.device;
-    out.name = DeviceName(p.device);
-    return DosError::None;
-  }
-  const DriveConfig* cfg = Drive(out.drive);
-  if (!cfg) return DosError::PathNotFound;
-  if (!cfg->ready) return DosError::DiskNotReady;
-  std::vector<std::string> comps = p.fromRoot ? std::vector<std::string>{} : CurrentFolder(out.drive);
-  ApplyComponents(comps, p.parts);
-  const bool lastIsName =
-      !p.endsWithSeparator && !p.parts.empty() && p.parts.back() != "." && p.parts.back() != "..";
-  if (lastIsName) {
-    out.name = comps.back();
-    comps.pop_back();
-  }
-  struct stat st {};
-  const std::string root = cfg->root + "/";
-  if (Retry([&] { return sys.Lstat(root.c_str(), &st); }) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return DosError::DiskNotReady;
-    return DosErrorFromErrno(errno);
-  }
-  if (!S_ISDIR(st.st_mode)) return DosError::DiskNotReady;
-  std::string host = cfg->root;
-  for (const auto& folder : comps) {
-    if (HasWildcards(folder)) return DosError::BadFileName;
-    std::string hn;
-    bool isDir = false;
-    const DosError e = FindHostName(sys, host, folder, hn, isDir);
-    if (e == DosError::FileNotFound || (e == DosError::None && !isDir)) return DosError::PathNotFound;
-    if (e != DosError::None) return e;
-    host += "/" + hn;
-  }
-  out.folders = std::move(comps);
-  out.hostDir = host;
-  if (out.name.empty()) {
-    out.exists = out.isDir = true;
-    return DosError::None;
-  }
-  if (wildcards && HasWildcards(out.name)) {
-    out.hostName = out.name;
-    return DosError::None;
-  }
-  const DosError e = FindHostName(sys, host, out.name, out.hostName, out.isDir);
-  if (e == DosError::None) {
-    out.exists = true;
-  } else if (e == DosError::FileNotFound) {
-    out.hostName = out.name;
-  } else {
-    return e;
-  }
-  return DosError::None;
 }
 
 const PrinterConfig* DosWorld::Printer(DosDevice device) const {

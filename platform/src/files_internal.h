@@ -2,6 +2,7 @@
 // one open file, shared by the sources of the table.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -20,8 +21,7 @@ enum Marker : int { kOpen = 0, kAccRead, kAccWrite, kDenyRead, kDenyWrite, kComp
 constexpr std::int64_t kWholeFile = static_cast<std::int64_t>(kMarkerBase);
 
 constexpr int kEintrTries = 16;
-// The machine's record-lock counters: one per slot, files spread over the
-// slots by their device and inode.
+// The extended attribute that keeps a file's DOS attributes.
 constexpr char kAttrName[] = "user.kevul.dosattr";
 // Bits of the extended attribute: hidden, system, and "archive cleared"
 // (a file without the attribute has its archive bit, as a new file has).
@@ -89,6 +89,54 @@ inline DosError LockError(int err) {
 
 inline bool ReadOnlyMode(mode_t m) { return (m & S_IWUSR) == 0; }
 
+// Whether a drive's host folder is there: 71 when it is not (a diskette
+// taken out, a share gone), else the host's error.
+inline DosError DriveRootState(SysCalls& sys, const std::string& root) {
+  struct stat st {};
+  const std::string dir = root + "/";
+  if (Retry([&] { return sys.Lstat(dir.c_str(), &st); }) != 0)
+    return (errno == ENOENT || errno == ENOTDIR) ? DosError::DiskNotReady : DosErrorFromErrno(errno);
+  return S_ISDIR(st.st_mode) ? DosError::None : DosError::DiskNotReady;
+}
+
+// Whether two drives are one disk (an alias, or one host folder).
+inline bool SameDisk(const DosWorld& w, char a, char b) {
+  const DriveConfig* x = w.Drive(a);
+  const DriveConfig* y = w.Drive(b);
+  return x && y && x->root == y->root;
+}
+
+// The longest record a random file can have.
+constexpr int kMaxRecordLength = 32767;
+inline bool RecordLengthValid(int length) { return length >= 1 && length <= kMaxRecordLength; }
+
+// What an open asks for: reading, writing, and whether a random or binary
+// open without an access clause falls back to reading alone.
+struct Wanted {
+  bool read = false;
+  bool write = false;
+  bool fallback = false;
+};
+inline Wanted WantedAccess(const OpenSpec& spec) {
+  Wanted w;
+  switch (spec.mode) {
+    case FileMode::Input: w.read = true; break;
+    case FileMode::Output: case FileMode::Append: w.write = true; break;
+    case FileMode::Random: case FileMode::Binary:
+      w.read = spec.access != Access::Write;
+      w.write = spec.access != Access::Read;
+      w.fallback = spec.access == Access::Default;
+      break;
+  }
+  return w;
+}
+
+// The sharing a handle holds: a compatibility open for reading of a
+// read-only file counts as deny write, as DOS counted it.
+inline Share SharingOf(Share asked, bool readOnlyFile, bool canWrite) {
+  return asked == Share::Compatibility && readOnlyFile && !canWrite ? Share::DenyWrite : asked;
+}
+
 }  // namespace kevul::files_internal
 
 namespace kevul {
@@ -123,6 +171,12 @@ struct FileTable::OpenFile {
   pid_t sinkPid = -1;
   bool sinkSocket = false;
   bool sinkReady = true;
+
+  // The handle's own record buffer: a random file's record of blanks.
+  void UseOwnBuffer() {
+    buffer = &ownBuffer;
+    ownBuffer.assign(static_cast<std::size_t>(spec.mode == FileMode::Random ? std::max(spec.recordLength, 1) : 0), ' ');
+  }
 };
 
 }  // namespace kevul

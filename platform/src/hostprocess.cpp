@@ -63,12 +63,12 @@ HostResult StartDetached(const HostRun& run, std::vector<char*>& args) {
     if (!run.workDir.empty() && ::chdir(run.workDir.c_str()) != 0) {
       const char failed = 1;
       [[maybe_unused]] const ssize_t n = ::write(writeEnd.fd, &failed, 1);
-      ::_exit(127);
+      ::_exit(kNotRun);
     }
     ::execvp(args[0], args.data());
     const char failed = 1;
     [[maybe_unused]] const ssize_t n = ::write(writeEnd.fd, &failed, 1);
-    ::_exit(127);
+    ::_exit(kNotRun);
   }
   writeEnd.Reset();
   int status = 0;
@@ -143,7 +143,7 @@ HostResult RunHostProgram(const HostRun& run) {
   if (WIFEXITED(status)) {
     result.exitCode = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {
-    result.exitCode = 128 + WTERMSIG(status);
+    result.exitCode = kKilledBySignal + WTERMSIG(status);
   }
   return result;
 }

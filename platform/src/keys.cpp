@@ -1,7 +1,8 @@
 #include "platform/keys.h"
 
-#include <cctype>
 #include <charconv>
+
+#include "ascii.h"
 
 namespace kevul::keys {
 
@@ -36,7 +37,7 @@ std::optional<KeyPress> KeyFromName(std::string_view name) {
     return std::nullopt;
   }
   if (rest.size() == 1) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    const char c = ascii::UpperLetter(rest[0]);
     if (shift == kShiftAlt) {
       if (c >= 'A' && c <= 'Z') return KeyPress{Extended(kAltLetter[static_cast<std::size_t>(c - 'A')]), shift};
       if (c >= '1' && c <= '9') return KeyPress{Extended(static_cast<std::uint8_t>(kAlt1 + (c - '1'))), shift};

@@ -9,6 +9,15 @@ namespace kevul {
 Platform::Platform(Settings settings, MachineFacts machine)
     : dos(settings), settings_(std::move(settings)), machine_(machine) {}
 
+std::string Platform::WaitKey() {
+  for (;;) {
+    std::string key = keyboard_->Poll();
+    if (!key.empty()) return key;
+    Present();
+    clock_->Idle();
+  }
+}
+
 Platform::~Platform() {
   files.CloseAll();
   // Services go before the terminal session that backs them.

@@ -1,25 +1,16 @@
 #include "platform/settings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <sstream>
 
+#include "ascii.h"
+
 namespace kevul {
 
-namespace {
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-}  // namespace
+using ascii::Lower;
+using ascii::TrimSpace;
 
 Settings::Section* Settings::Find(std::string_view name) {
   const std::string key = Lower(name);
@@ -41,19 +32,19 @@ Settings Settings::Parse(std::string_view text, std::vector<std::string>* errors
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++lineNo;
-    line = Trim(line);
+    line = TrimSpace(line);
     if (line.empty() || line.front() == '#' || line.front() == ';') continue;
     if (line.front() == '[') {
       if (line.back() != ']' || line.size() < 3) {
         if (errors) errors->push_back("line " + std::to_string(lineNo) + ": bad section heading");
         continue;
       }
-      current = Lower(Trim(line.substr(1, line.size() - 2)));
+      current = Lower(TrimSpace(line.substr(1, line.size() - 2)));
       if (!out.Find(current)) out.sections_.push_back(Section{current, {}});
       continue;
     }
     const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos || Trim(line.substr(0, eq)).empty()) {
+    if (eq == std::string_view::npos || TrimSpace(line.substr(0, eq)).empty()) {
       if (errors) errors->push_back("line " + std::to_string(lineNo) + ": expected key = value");
       continue;
     }
@@ -61,7 +52,7 @@ Settings Settings::Parse(std::string_view text, std::vector<std::string>* errors
       if (errors) errors->push_back("line " + std::to_string(lineNo) + ": key outside a section");
       continue;
     }
-    out.Set(current, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+    out.Set(current, TrimSpace(line.substr(0, eq)), TrimSpace(line.substr(eq + 1)));
   }
   return out;
 }
@@ -152,12 +143,20 @@ std::string Settings::ResolvePath(const std::string& value) const {
   return baseDir_ + "/" + value;
 }
 
+namespace {
+// Bits of the BIOS equipment word.
+constexpr unsigned kDiskettesPresent = 0x0001;
+constexpr unsigned kVideoColour80 = 0x0020;
+constexpr unsigned kVideoMono80 = 0x0030;
+constexpr int kDisketteCountShift = 6;  // diskette drives - 1
+constexpr int kMaxDiskettes = 4;
+}  // namespace
+
 std::uint16_t MachineFacts::EquipmentWord() const {
-  std::uint16_t w = 0;
-  if (disketteDrives > 0) w = static_cast<std::uint16_t>(w | 0x0001);
-  w = static_cast<std::uint16_t>(w | (Monochrome() ? 0x0030 : 0x0020));
-  if (disketteDrives > 0) w = static_cast<std::uint16_t>(w | ((std::min(disketteDrives, 4) - 1) << 6));
-  return w;
+  unsigned w = Monochrome() ? kVideoMono80 : kVideoColour80;
+  if (disketteDrives > 0)
+    w |= kDiskettesPresent | (static_cast<unsigned>(std::min(disketteDrives, kMaxDiskettes) - 1) << kDisketteCountShift);
+  return static_cast<std::uint16_t>(w);
 }
 
 MachineFacts MachineFacts::FromSettings(const Settings& settings, std::vector<std::string>* errors) {
@@ -170,7 +169,7 @@ MachineFacts MachineFacts::FromSettings(const Settings& settings, std::vector<st
   } else if (errors) {
     errors->push_back("machine: video must be colour or mono, not " + video);
   }
-  m.disketteDrives = static_cast<int>(std::clamp(settings.GetInt("machine", "diskettes", 2), 0L, 4L));
+  m.disketteDrives = static_cast<int>(std::clamp(settings.GetInt("machine", "diskettes", 2), 0L, static_cast<long>(kMaxDiskettes)));
   const std::string dos = settings.GetOr("machine", "dos", "6.22");
   const auto dot = dos.find('.');
   int major = 0, minor = 0;

@@ -1,5 +1,7 @@
 #include "platform/syscalls.h"
 
+#include "platform/hostprocess.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -100,7 +102,7 @@ int SysCalls::Wait(pid_t pid) {
     if (::waitpid(pid, &status, 0) >= 0) break;
     if (errno != EINTR) return -1;
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : kKilledBySignal;
 }
 
 int SysCalls::FreeSpace(const char* path, std::int64_t& bytes) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/screen.h"
@@ -16,6 +17,12 @@ using keys::KeyPress;
 using Kind = InputEvent::Kind;
 
 constexpr char kEsc = '\x1B';
+// Bytes below the first printable one and DEL are control characters;
+// bytes from the first high one on begin UTF-8 characters.
+constexpr unsigned char kFirstPrintable = 0x20;
+constexpr unsigned char kDelByte = 0x7F;
+constexpr unsigned char kFirstHighByte = 0x80;
+bool IsControlByte(unsigned char b) { return b < kFirstPrintable || b == kDelByte; }
 constexpr std::size_t kLongestSequence = 40;
 
 std::uint8_t DosShift(std::uint8_t mods) {
@@ -73,18 +80,18 @@ InputEvent MouseEvent(std::size_t length, MouseReport report) {
 // Tab, Enter, Esc and Backspace by their character code, with modifiers.
 std::optional<KeyPress> KeyOfEditingCode(int code, std::uint8_t mods) {
   switch (code) {
-    case 9: return KeyOfNamed(NamedKey::Tab, mods);
-    case 13: return KeyOfNamed(NamedKey::Enter, mods);
-    case 27: return KeyOfNamed(NamedKey::Esc, mods);
-    case 8:
-    case 127: return KeyOfNamed(NamedKey::Backspace, mods);
+    case keys::kTab: return KeyOfNamed(NamedKey::Tab, mods);
+    case keys::kEnter: return KeyOfNamed(NamedKey::Enter, mods);
+    case keys::kEsc: return KeyOfNamed(NamedKey::Esc, mods);
+    case keys::kBackspace:
+    case keys::kCtrlBackspace: return KeyOfNamed(NamedKey::Backspace, mods);
     default: return std::nullopt;
   }
 }
 
 // A control byte typed alone.
 KeyPress KeyOfControlByte(std::uint8_t b) {
-  if (b == 0) return Ext(3, kModCtrl);  // Ctrl+2 / Ctrl+Space
+  if (b == 0) return Ext(keys::kCtrl2, kModCtrl);  // Ctrl+2 / Ctrl+Space
   if (auto k = KeyOfEditingCode(b, 0)) return *k;
   return Chr(b, kModCtrl);
 }
@@ -149,30 +156,40 @@ std::optional<NamedKey> LetterKey(char final) {
   return std::nullopt;
 }
 
+// The button word of a terminal's mouse report: the button (3: none, a
+// release in the X10 encoding), and bits for motion and the wheel. X10
+// reports carry the word and the position as bytes offset by 32.
+constexpr int kButtonMask = 3;
+constexpr int kNoButton = 3;
+constexpr int kMotionBit = 32;
+constexpr int kWheelBit = 64;
+constexpr int kX10Offset = 32;
+constexpr std::size_t kX10Length = 6;  // ESC [ M and three bytes
+
 InputEvent DecodeSgrMouse(const Params& p, char final, std::size_t length) {
   const int b = p.At(0, 0);
-  if (b & 64) return Nothing(length);  // wheel
+  if (b & kWheelBit) return Nothing(length);
   MouseReport r;
   r.col = p.At(1, 1);
   r.row = p.At(2, 1);
-  r.button = b & 3;
+  r.button = b & kButtonMask;
   if (final == 'm') r.kind = MouseReport::Kind::Release;
-  else if ((b & 32) || r.button == 3) r.kind = MouseReport::Kind::Move;
+  else if ((b & kMotionBit) || r.button == kNoButton) r.kind = MouseReport::Kind::Move;
   else r.kind = MouseReport::Kind::Press;
   return MouseEvent(length, r);
 }
 
 InputEvent DecodeX10Mouse(std::string_view bytes) {
-  const int b = static_cast<unsigned char>(bytes[3]) - 32;
-  if (b < 0 || (b & 64)) return Nothing(6);
+  const int b = static_cast<unsigned char>(bytes[3]) - kX10Offset;
+  if (b < 0 || (b & kWheelBit)) return Nothing(kX10Length);
   MouseReport r;
-  r.col = static_cast<unsigned char>(bytes[4]) - 32;
-  r.row = static_cast<unsigned char>(bytes[5]) - 32;
-  r.button = b & 3;
-  if (b & 32) r.kind = MouseReport::Kind::Move;
-  else if (r.button == 3) { r.kind = MouseReport::Kind::Release; r.button = -1; }
+  r.col = static_cast<unsigned char>(bytes[4]) - kX10Offset;
+  r.row = static_cast<unsigned char>(bytes[5]) - kX10Offset;
+  r.button = b & kButtonMask;
+  if (b & kMotionBit) r.kind = MouseReport::Kind::Move;
+  else if (r.button == kNoButton) { r.kind = MouseReport::Kind::Release; r.button = -1; }
   else r.kind = MouseReport::Kind::Press;
-  return MouseEvent(6, r);
+  return MouseEvent(kX10Length, r);
 }
 
 // bytes start with ESC [ (extra: modifiers of an ESC in front).
@@ -185,7 +202,7 @@ InputEvent DecodeCsi(std::string_view bytes, bool timedOut, std::uint8_t extra) 
     return Nothing(4);
   }
   if (bytes[2] == 'M') {  // X10 mouse report: three more bytes
-    if (bytes.size() < 6) return timedOut ? Nothing(bytes.size()) : Incomplete();
+    if (bytes.size() < kX10Length) return timedOut ? Nothing(bytes.size()) : Incomplete();
     return DecodeX10Mouse(bytes);
   }
   std::size_t j = 2;
@@ -194,7 +211,7 @@ InputEvent DecodeCsi(std::string_view bytes, bool timedOut, std::uint8_t extra) 
   if (j == bytes.size()) return timedOut ? Nothing(j) : Incomplete();
   char final = bytes[j];
   const auto u = static_cast<unsigned char>(final);
-  if (u < 0x20 || u == 0x7F || u >= 0x80) {
+  if (IsControlByte(u) || u >= kFirstHighByte) {
     // Cut short by another key: ESC [ alone is Alt+[, a longer piece is dropped.
     if (j == 2) return KeyEvent(2, KeyOfChar('[', kModAlt | extra));
     return Nothing(j);
@@ -202,7 +219,7 @@ InputEvent DecodeCsi(std::string_view bytes, bool timedOut, std::uint8_t extra) 
   if (u < 0x40 && final != '$') {  // intermediate bytes: no key of ours
     while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) < 0x40) {
       const auto c = static_cast<unsigned char>(bytes[j]);
-      if (c < 0x20 || j > kLongestSequence) return Nothing(j);
+      if (c < kFirstPrintable || j > kLongestSequence) return Nothing(j);
       ++j;
     }
     if (j == bytes.size()) return timedOut ? Nothing(j) : Incomplete();
@@ -256,7 +273,7 @@ InputEvent DecodeSs3(std::string_view bytes, bool timedOut, std::uint8_t extra) 
   if (final >= 'j' && final <= 'y')  // keypad in application mode: * + , - . / 0-9
     return KeyEvent(j + 1, KeyOfChar(static_cast<std::uint8_t>(final - 0x40), mods));
   const auto u = static_cast<unsigned char>(final);
-  if (j == 2 && (u < 0x20 || u >= 0x7F)) return KeyEvent(2, KeyOfChar('O', kModAlt | extra));
+  if (j == 2 && (IsControlByte(u) || u >= kFirstHighByte)) return KeyEvent(2, KeyOfChar('O', kModAlt | extra));
   return Nothing(j + 1);
 }
 
@@ -286,7 +303,7 @@ InputEvent DecodeEscape(std::string_view bytes, bool timedOut) {
     return KeyEvent(1, KeyOfNamed(NamedKey::Esc, 0));
   }
   const auto u = static_cast<unsigned char>(b1);
-  if (u >= 0x80) return DecodeUtf8Char(bytes.substr(1), timedOut, kModAlt, 1);
+  if (u >= kFirstHighByte) return DecodeUtf8Char(bytes.substr(1), timedOut, kModAlt, 1);
   if (u == 0) return Nothing(2);
   return KeyEvent(2, KeyOfChar(u, kModAlt));
 }
@@ -300,25 +317,15 @@ KeyPress KeyOfNamed(NamedKey key, std::uint8_t mods) {
     const int n = static_cast<int>(key) - static_cast<int>(NamedKey::F1) + 1;
     return Ext(keys::FunctionKeyScan(n, DosShift(mods)), mods);
   }
-  switch (key) {
-    case NamedKey::Tab:
-      if (mods & kModAlt) return Ext(165, mods);
-      if (mods & kModCtrl) return Ext(148, mods);
-      if (mods & kModShift) return Ext(keys::kShiftTab, mods);
-      return Chr(9, mods);
-    case NamedKey::Enter:
-      if (mods & kModAlt) return Ext(28, mods);
-      if (mods & kModCtrl) return Chr(10, mods);
-      return Chr(13, mods);
-    case NamedKey::Esc:
-      if (mods & kModAlt) return Ext(1, mods);
-      return Chr(27, mods);
-    case NamedKey::Backspace:
-      if (mods & kModAlt) return Ext(14, mods);
-      if (mods & kModCtrl) return Chr(127, mods);
-      return Chr(8, mods);
-    default: return Chr(0, mods);
+  for (const auto& k : kEditingKeyCodes) {
+    if (k.key != key) continue;
+    // Alt before Ctrl before Shift; a modifier without a code of its own
+    // leaves the plain key.
+    for (const auto& [mod, code] : {std::pair{kModAlt, k.alt}, {kModCtrl, k.ctrl}, {kModShift, k.shift}})
+      if ((mods & mod) && code.value != 0) return code.extended ? Ext(code.value, mods) : Chr(code.value, mods);
+    return Chr(k.plain, mods);
   }
+  return Chr(0, mods);
 }
 
 KeyPress KeyOfChar(std::uint8_t ch, std::uint8_t mods) {
@@ -341,25 +348,25 @@ KeyPress KeyOfChar(std::uint8_t ch, std::uint8_t mods) {
   if (mods & kModCtrl) {
     if (upper >= 'A' && upper <= 'Z') return Chr(static_cast<std::uint8_t>(upper - 'A' + 1), mods);
     switch (ch) {
-      case '@': case ' ': case '2': return Ext(3, mods);
-      case '[': return Chr(27, mods);
-      case '\\': return Chr(28, mods);
-      case ']': return Chr(29, mods);
-      case '^': case '6': return Chr(30, mods);
-      case '_': case '-': return Chr(31, mods);
+      case '@': case ' ': case '2': return Ext(keys::kCtrl2, mods);
+      case '[': return Chr(keys::kEsc, mods);
+      case '\\': return Chr(keys::kCtrlBackslash, mods);
+      case ']': return Chr(keys::kCtrlRightBracket, mods);
+      case '^': case '6': return Chr(keys::kCtrlCaret, mods);
+      case '_': case '-': return Chr(keys::kCtrlMinus, mods);
       default: break;
     }
   }
-  if (ch < 0x20 || ch == 0x7F) return KeyOfControlByte(ch);
+  if (IsControlByte(ch)) return KeyOfControlByte(ch);
   return Chr(ch, mods);
 }
 
 InputEvent DecodeInput(std::string_view bytes, bool timedOut) {
   if (bytes.empty()) return Nothing(0);
   const auto b0 = static_cast<unsigned char>(bytes[0]);
-  if (b0 == 0x1B) return DecodeEscape(bytes, timedOut);
-  if (b0 < 0x20 || b0 == 0x7F) return KeyEvent(1, KeyOfControlByte(b0));
-  if (b0 < 0x80) return KeyEvent(1, Chr(b0, 0));
+  if (bytes[0] == kEsc) return DecodeEscape(bytes, timedOut);
+  if (IsControlByte(b0)) return KeyEvent(1, KeyOfControlByte(b0));
+  if (b0 < kFirstHighByte) return KeyEvent(1, Chr(b0, 0));
   return DecodeUtf8Char(bytes, timedOut, 0, 0);
 }
 
@@ -378,7 +385,7 @@ void MouseModel::Apply(const MouseReport& report) {
 }
 
 int MouseModel::TakeButtons() {
-  const int buttons = ((left_ || leftSeen_) ? 1 : 0) | ((right_ || rightSeen_) ? 2 : 0);
+  const int buttons = ((left_ || leftSeen_) ? mousedriver::kLeftButton : 0) | ((right_ || rightSeen_) ? mousedriver::kRightButton : 0);
   leftSeen_ = rightSeen_ = false;
   return buttons;
 }

@@ -82,11 +82,34 @@ struct CursorKeyScans {
   std::uint8_t plain, ctrl, alt;
 };
 inline constexpr CursorKeyScans kCursorKeyScans[] = {
-    {NamedKey::Home, keys::kHome, keys::kCtrlHome, 151}, {NamedKey::Up, keys::kUp, 141, 152},
-    {NamedKey::PgUp, keys::kPgUp, keys::kCtrlPgUp, 153}, {NamedKey::Left, keys::kLeft, keys::kCtrlLeft, 155},
-    {NamedKey::Right, keys::kRight, keys::kCtrlRight, 157}, {NamedKey::End, keys::kEnd, keys::kCtrlEnd, 159},
-    {NamedKey::Down, keys::kDown, 145, 160}, {NamedKey::PgDn, keys::kPgDn, keys::kCtrlPgDn, 161},
-    {NamedKey::Ins, keys::kIns, 146, 162}, {NamedKey::Del, keys::kDel, 147, 163},
+    {NamedKey::Home, keys::kHome, keys::kCtrlHome, keys::kAltHome},
+    {NamedKey::Up, keys::kUp, keys::kCtrlUp, keys::kAltUp},
+    {NamedKey::PgUp, keys::kPgUp, keys::kCtrlPgUp, keys::kAltPgUp},
+    {NamedKey::Left, keys::kLeft, keys::kCtrlLeft, keys::kAltLeft},
+    {NamedKey::Right, keys::kRight, keys::kCtrlRight, keys::kAltRight},
+    {NamedKey::End, keys::kEnd, keys::kCtrlEnd, keys::kAltEnd},
+    {NamedKey::Down, keys::kDown, keys::kCtrlDown, keys::kAltDown},
+    {NamedKey::PgDn, keys::kPgDn, keys::kCtrlPgDn, keys::kAltPgDn},
+    {NamedKey::Ins, keys::kIns, keys::kCtrlIns, keys::kAltIns},
+    {NamedKey::Del, keys::kDel, keys::kCtrlDel, keys::kAltDel},
+};
+
+// Tab, Enter, Esc and Backspace with a modifier: an extended key or a
+// control character; a value of 0 gives the key as without the modifier.
+struct ModifiedCode {
+  bool extended = false;
+  std::uint8_t value = 0;
+};
+struct EditingKeyCodes {
+  NamedKey key;
+  std::uint8_t plain;
+  ModifiedCode shift, ctrl, alt;
+};
+inline constexpr EditingKeyCodes kEditingKeyCodes[] = {
+    {NamedKey::Tab, keys::kTab, {true, keys::kShiftTab}, {true, keys::kCtrlTab}, {true, keys::kAltTab}},
+    {NamedKey::Enter, keys::kEnter, {}, {false, keys::kCtrlEnter}, {true, keys::kAltEnter}},
+    {NamedKey::Esc, keys::kEsc, {}, {}, {true, keys::kAltEsc}},
+    {NamedKey::Backspace, keys::kBackspace, {}, {false, keys::kCtrlBackspace}, {true, keys::kAltBackspace}},
 };
 
 // Alt with a punctuation key (US positions), beside letters and digits.
@@ -95,8 +118,10 @@ struct AltPunctuation {
   std::uint8_t scan;
 };
 inline constexpr AltPunctuation kAltPunctuation[] = {
-    {'-', keys::kAltMinus}, {'=', keys::kAltEquals}, {'[', 26}, {']', 27}, {';', 39}, {'\'', 40},
-    {'`', 41}, {'\\', 43}, {',', 51}, {'.', 52}, {'/', 53},
+    {'-', keys::kAltMinus},      {'=', keys::kAltEquals},        {'[', keys::kAltLeftBracket},
+    {']', keys::kAltRightBracket}, {';', keys::kAltSemicolon},   {'\'', keys::kAltQuote},
+    {'`', keys::kAltBackquote},  {'\\', keys::kAltBackslash},    {',', keys::kAltComma},
+    {'.', keys::kAltPeriod},     {'/', keys::kAltSlash},
 };
 
 // The DOS key of a named key with the terminal's modifiers.
@@ -145,7 +170,7 @@ class MouseModel {
   void MoveTo(int row, int col);
 
  private:
-  int row_ = 13, col_ = 41;
+  int row_ = mousedriver::kHomeRow, col_ = mousedriver::kHomeCol;
   bool left_ = false, right_ = false;
   bool leftSeen_ = false, rightSeen_ = false;
 };

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services.h"
+
 namespace kevul::terminal {
 
 enum class ColorMode : std::uint8_t {
@@ -62,7 +64,7 @@ struct Rgb {
 Rgb EgaRgb(int egaColor);
 
 // The EGA colours of the adapter's default palette, register by register.
-inline constexpr std::array<int, 16> kDefaultPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+inline constexpr std::array<int, 16> kDefaultPalette = kDefaultEgaPalette;
 
 // Cursor from the screen's visibility and scan lines: a start line with bit
 // 5 set hides it as on the adapter; a cursor of more than a few lines (the

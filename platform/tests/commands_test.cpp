@@ -7,27 +7,30 @@
 
 #include "platform/hostprocess.h"
 #include "platform/platform.h"
+#include "machine_settings.h"
 #include "temp_dir.h"
 
 namespace kevul {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::MachineSettings;
 
 // A headless program on drives C: (fixed), A: (removable), B: (removable,
 // no diskette), D: (read-only CD) and E: (removable, write-protected).
 struct Machine {
-  explicit Machine(const std::string& extra = {}, std::string_view keys = {}) {
+  explicit Machine(const MachineSettings& more = {}, std::string_view keys = {}) {
     for (const char* d : {"c", "a", "b", "d", "e"}) fs::create_directories(dir.path() / d);
-    std::string text = "[headless]\nidle-limit = 5\n[drives]\n";
-    text += "C = " + dir.File("c") + "\n";
-    text += "A = " + dir.File("a") + ", removable\n";
-    text += "B = " + dir.File("b") + ", removable, absent\n";
-    text += "D = " + dir.File("d") + ", read-only\n";
-    text += "E = " + dir.File("e") + ", removable, read-only\n";
-    text += "current = C:\\\n";
-    text += extra;
-    platform = MakeHeadlessPlatform(Settings::Parse(text), keys);
+    const MachineSettings settings = MachineSettings()
+                                         .IdleLimit(5)
+                                         .Drive('C', dir.File("c"))
+                                         .Drive('A', dir.File("a"), testsupport::kRemovable)
+                                         .Drive('B', dir.File("b"), testsupport::kRemovable | testsupport::kAbsent)
+                                         .Drive('D', dir.File("d"), testsupport::kReadOnly)
+                                         .Drive('E', dir.File("e"), testsupport::kRemovable | testsupport::kReadOnly)
+                                         .Current("C:\\")
+                                         .Add(more);
+    platform = MakeHeadlessPlatform(settings.Build(), keys);
     shell = std::make_unique<CommandInterpreter>(*platform);
   }
 
@@ -147,7 +150,7 @@ TEST(CommandInterpreter, VerAnswersFromTheMachineSettings) {
       {"[machine]\nver = Custom DOS 1.0\ncmd-ver = Custom 32\n", "Custom DOS 1.0", "Custom 32"},
   };
   for (const auto& c : cases) {
-    Machine m(c.settings);
+    Machine m(MachineSettings().Extra(c.settings));
     m.Write("c/WINDOWS/SYSTEM32/CMD.EXE", "stub");
     ASSERT_EQ(m.Run("VER >VERMSG"), 0);
     EXPECT_EQ(m.Read("c/VERMSG"), std::string("\r\n") + c.ver + "\r\n\r\n") << c.settings;
@@ -164,7 +167,7 @@ TEST(CommandInterpreter, VerAnswersFromTheMachineSettings) {
 }
 
 TEST(CommandInterpreter, CmdWithAFolderNeedsItsProgramFile) {
-  Machine m("[machine]\nwindows = xp\n");
+  Machine m(MachineSettings().Set("machine", "windows", "xp"));
   EXPECT_EQ(m.Run("C:\\WINDOWS\\SYSTEM32\\CMD/C VER >VERMSG"), 1);
   EXPECT_EQ(m.Row(1), "Bad command or file name");
   EXPECT_EQ(m.Run("CMD /C VER >VERMSG"), 0);
@@ -239,7 +242,7 @@ TEST(CommandInterpreter, AttribHelpGoesToTheAnswerFileAndMissingAttribToTheScree
   m.Run("ATTRIB /? >ATTMSG");
   EXPECT_TRUE(m.ScreenBlank());
   EXPECT_NE(m.Read("c/ATTMSG").find("ATTRIB [+R | -R]"), std::string::npos);
-  Machine missing("[commands]\nmissing = ATTRIB\n");
+  Machine missing(MachineSettings().Set("commands", "missing", "ATTRIB"));
   missing.Run("ATTRIB /? >ATTMSG");
   EXPECT_EQ(missing.Row(1), "Bad command or file name");
   // Its folder, when the program file is there, still runs it.
@@ -501,7 +504,7 @@ TEST(CommandInterpreter, CallReturnsAndAPlainBatchNameEndsTheCaller) {
 // ---------------------------------------------------------------- programs by name
 
 TEST(CommandInterpreter, ProgramsAreStartedByName) {
-  Machine m("[commands]\nHOSTECHO = echo from-host\n");
+  Machine m(MachineSettings().Set("commands", "HOSTECHO", "echo from-host"));
   std::vector<std::string> seen;
   m.shell->AddProgram("KEVUL8", [&](CommandIo& io, const std::vector<std::string>& args) {
     seen = args;
@@ -522,7 +525,7 @@ TEST(CommandInterpreter, ProgramsAreStartedByName) {
 }
 
 TEST(CommandInterpreter, StandInArgumentsKeepQuotesTogetherAndTranslateQuotedPaths) {
-  Machine m("[commands]\nACROBAT = echo\n");
+  Machine m(MachineSettings().Set("commands", "ACROBAT", "echo"));
   m.Write("c/KEVUL/STAMPE.PDF", "%PDF");
   ASSERT_EQ(m.Run("C:\\PROGRA~1\\ACROBAT /A \"zoom=100=OpenActions\" /PF\"C:\\KEVUL\\STAMPE.PDF\""), 1);
   EXPECT_EQ(m.Row(1), "Bad command or file name");  // with a folder, the program file must be there
@@ -532,7 +535,7 @@ TEST(CommandInterpreter, StandInArgumentsKeepQuotesTogetherAndTranslateQuotedPat
 }
 
 TEST(CommandInterpreter, StandInArgumentsNeverNameHostFilesBeyondTheDrives) {
-  Machine m("[commands]\nSHOW = echo\n");
+  Machine m(MachineSettings().Set("commands", "SHOW", "echo"));
   m.Write("c/KEVUL/DOC.RTF", "{\\rtf}");
   ASSERT_EQ(m.Run("CD \\KEVUL"), 0);
   const struct {
@@ -572,7 +575,7 @@ TEST(CommandInterpreter, HostProgramsNeverRunOutsideTheDosCurrentFolder) {
   // The current folder vanished under the program, or the current drive
   // lost its diskette: a host program is refused, not run in the suite's own
   // folder.
-  Machine m("[commands]\nTOUCHIT = touch CREATED.TXT\n");
+  Machine m(MachineSettings().Set("commands", "TOUCHIT", "touch CREATED.TXT"));
   fs::create_directories(m.Host("outside"));
   const InFolder here(m.Host("outside"));
   ASSERT_EQ(m.Run("MD \\WORK"), 0);
@@ -592,7 +595,11 @@ TEST(CommandInterpreter, HostProgramsNeverRunOutsideTheDosCurrentFolder) {
 }
 
 TEST(CommandInterpreter, ADesktopStandInIsStartedWithoutWaiting) {
-  Machine m("[commands]\nWINWORD = true\nWINWORD.wait = no\nBROKEN = /nonexistent/program\nBROKEN.wait = no\n");
+  Machine m(MachineSettings()
+                .Set("commands", "WINWORD", "true")
+                .Set("commands", "WINWORD.wait", "no")
+                .Set("commands", "BROKEN", "/nonexistent/program")
+                .Set("commands", "BROKEN.wait", "no"));
   EXPECT_EQ(m.Run("WINWORD /q C:\\STAMPE.DOC"), 0);
   EXPECT_TRUE(m.ScreenBlank());
   EXPECT_EQ(m.Run("BROKEN"), 1);

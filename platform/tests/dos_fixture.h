@@ -1,6 +1,6 @@
 // A DOS world on a temporary folder: drive C: (its host folder "c"), N: an
 // alias of C:, A: a removable drive, D: a read-only one, with a settings file
-// that helper processes load too. "@DIR@" in the extra settings stands for
+// that helper processes load too. "@DIR@" in the more settings stands for
 // the temporary folder.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "machine_settings.h"
 #include "temp_dir.h"
 
 namespace kevul::testing {
@@ -21,13 +22,19 @@ inline std::size_t OpenDescriptorCount() {
 
 class DosFixture {
  public:
-  explicit DosFixture(const std::string& extraSettings = {}) {
+  explicit DosFixture(const testsupport::MachineSettings& more = {}) {
     for (const char* d : {"c", "a", "d"}) std::filesystem::create_directories(dir.path() / d);
     settingsPath = dir.File("machine.ini");
-    std::string extra = extraSettings;
-    for (auto at = extra.find("@DIR@"); at != std::string::npos; at = extra.find("@DIR@"))
-      extra.replace(at, 5, dir.path().string());
-    dir.Write("machine.ini", "[drives]\nC = c\nN = C:\nA = a, removable\nD = d, read-only\n" + extra);
+    std::string text = testsupport::MachineSettings()
+                           .Drive('C', "c")
+                           .Alias('N', 'C')
+                           .Drive('A', "a", testsupport::kRemovable)
+                           .Drive('D', "d", testsupport::kReadOnly)
+                           .Add(more)
+                           .Text();
+    for (auto at = text.find("@DIR@"); at != std::string::npos; at = text.find("@DIR@"))
+      text.replace(at, 5, dir.path().string());
+    dir.Write("machine.ini", text);
     std::vector<std::string> errors;
     settings = Settings::Load(settingsPath, &errors);
     world = DosWorld(settings, &errors);

@@ -6,6 +6,7 @@
 
 using namespace kevul;
 using kevul::testing::DosFixture;
+using kevul::testsupport::MachineSettings;
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST(DosWorld, CurrentDriveAndFolders) {
 }
 
 TEST(DosWorld, DriveFactsAndMissingDrives) {
-  DosFixture fx("B = nowhere, removable\n");
+  DosFixture fx(MachineSettings().Drive('B', "nowhere", testsupport::kRemovable));
   EXPECT_TRUE(fx.files.DriveAnswers('C'));
   EXPECT_TRUE(fx.files.DriveAnswers('N'));
   EXPECT_FALSE(fx.files.DriveAnswers('B'));  // its folder is not there

@@ -10,6 +10,7 @@
 
 using namespace kevul;
 using kevul::testing::DosFixture;
+using kevul::testsupport::MachineSettings;
 using kevul::testing::OpenDescriptorCount;
 
 namespace {
@@ -62,7 +63,7 @@ void ExpectWholeRecords(const DosFixture& fx) {
 
 TEST(Faults, EveryHostCallFailureReachesTheCallerAndLeaksNothing) {
   FaultySysCalls faulty;  // outlives the table that uses it
-  DosFixture fx("[printers]\nLPT1 = command cat\n");
+  DosFixture fx(MachineSettings().Printer("LPT1", "command cat"));
   fx.files.SetSysCalls(&faulty);
   const std::vector<Scenario> scenarios = {
       {"open", SysCall::Open, false, [](FileTable& f, std::string&) { return f.Open(1, "ARC.DAT", kArc); }},

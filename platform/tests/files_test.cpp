@@ -10,6 +10,7 @@
 
 using namespace kevul;
 using kevul::testing::DosFixture;
+using kevul::testsupport::MachineSettings;
 
 namespace {
 
@@ -292,7 +293,11 @@ TEST(Files, DeleteRenameReplaceCopyAndFolders) {
 }
 
 TEST(Files, PrinterStatusAndPrintersGoingOffLine) {
-  DosFixture fx("[printers]\nLPT1 = file spool.prn\nLPT3 = file lpt3.prn\nLPT3.ready = no\nPRN = LPT3\n");
+  DosFixture fx(MachineSettings()
+                    .Printer("LPT1", "file spool.prn")
+                    .Printer("LPT3", "file lpt3.prn")
+                    .PrinterOffLine("LPT3")
+                    .Printer("PRN", "LPT3"));
   struct Case {
     DosDevice device;
     DosError status;
@@ -322,8 +327,12 @@ TEST(Files, PrinterStatusAndPrintersGoingOffLine) {
 }
 
 TEST(Files, DevicesNeverBecomeFiles) {
-  DosFixture fx("[printers]\nLPT1 = file spool.prn\nLPT2 = command tee \"@DIR@/out 2.prn\"\nLPT3 = file lpt3.prn\n"
-                "LPT3.ready = no\nPRN = LPT1\n");
+  DosFixture fx(MachineSettings()
+                    .Printer("LPT1", "file spool.prn")
+                    .Printer("LPT2", "command tee \"@DIR@/out 2.prn\"")
+                    .Printer("LPT3", "file lpt3.prn")
+                    .PrinterOffLine("LPT3")
+                    .Printer("PRN", "LPT1"));
   std::string console;
   fx.files.SetConsole([&](std::string_view s) { console += s; });
   for (const char* dev : {"NUL", "C:\\KEVUL\\NUL.TXT", "CON", "LPT1:", "prn"}) {
@@ -360,7 +369,7 @@ TEST(Files, DevicesNeverBecomeFiles) {
 }
 
 TEST(Files, EveryDescriptorIsCloseOnExecUntilHandedOver) {
-  DosFixture fx("[printers]\nLPT1 = command cat\n");
+  DosFixture fx(MachineSettings().Printer("LPT1", "command cat"));
   fx.WriteC("MAP", "map file");
   ASSERT_EQ(fx.files.Open(1, "MAP", OpenSpec{FileMode::Binary, Access::Read, Share::DenyWrite, 1}), DosError::None);
   ASSERT_EQ(fx.files.Open(2, "ARC", kRandom80), DosError::None);

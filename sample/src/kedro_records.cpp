@@ -3,22 +3,15 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "common/base/textutil.h"
+
 namespace kevul::sample {
 
 namespace {
 
-bool AllDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+using text::AllBlank;
 
-bool Blank(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+bool AllDigits(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), text::IsDigit); }
 
 // Non-negative value in width digits, zero-filled (callers check the range).
 std::string Digits(long long value, int width) {
@@ -121,7 +114,7 @@ std::optional<std::string> ZeroFilled(long long value, int width) {
 }
 
 std::optional<long long> ReadAmount(std::string_view field) {
-  if (field.empty() || Blank(field)) return std::nullopt;
+  if (field.empty() || AllBlank(field)) return std::nullopt;
   const bool negative = field[0] == '-';
   const std::string_view digits = negative ? field.substr(1) : field;
   if (!AllDigits(digits) || digits.size() > 18) return std::nullopt;
@@ -214,7 +207,7 @@ std::optional<ArchiveYear> ParseArchiveYearRecord(std::string_view r) {
   y.company = Field(r, 3, 6);
   y.folder = Field(r, 9, 5);
   y.year = Field(r, 18, 2);
-  y.name = TrimRight(Field(r, 20, 40));
+  y.name = text::TrimRight(Field(r, 20, 40));
   const std::string first = Field(r, 88, 6), last = Field(r, 94, 6);
   if (first != "000000") y.firstDay = first;
   if (last != "000000") y.lastDay = last;
@@ -261,7 +254,7 @@ std::optional<Account> ParseAccountRecord(std::string_view r) {
   Account a;
   a.subKind = r[1];
   a.code = Field(r, 9, 5);
-  a.description = TrimRight(Field(r, 17, 64));
+  a.description = text::TrimRight(Field(r, 17, 64));
   a.balance = Field(r, 81, 16);
   return a;
 }
@@ -362,15 +355,15 @@ std::optional<JournalEntry> ParseJournalRecord(std::string_view r) {
   e.operationDay = *opDay;
   e.operationMonth = *opMonth;
   e.causal = *causal;
-  e.document = TrimRight(Field(r, 23, 6));
+  e.document = text::TrimRight(Field(r, 23, 6));
   e.year = Field(r, 33, 2);
-  e.activity = TrimRight(Field(r, 35, 2));
-  e.account = TrimRight(Field(r, 37, 5));
-  e.counterAccount = TrimRight(Field(r, 42, 5));
+  e.activity = text::TrimRight(Field(r, 35, 2));
+  e.account = text::TrimRight(Field(r, 37, 5));
+  e.counterAccount = text::TrimRight(Field(r, 42, 5));
   e.taxableLire = ReadAmount(Field(r, 47, 10));
   e.rateCode = Field(r, 57, 2);
   e.vatLire = ReadAmount(Field(r, 59, 9));
-  e.marks = TrimRight(Field(r, 68, 26));
+  e.marks = text::TrimRight(Field(r, 68, 26));
   e.taxableCents = ReadAmount(Field(r, 94, 10));
   e.vatCents = ReadAmount(Field(r, 104, 10));
   return e;
@@ -427,14 +420,14 @@ std::optional<VatRate> ParseVatRateRecord(std::string_view r) {
   const auto code = ReadDigits(Field(r, 11, 1));
   const auto percent = ReadDigits(Field(r, 73, 2));
   if (!code || !percent) return std::nullopt;
-  return VatRate{*code, *percent, TrimRight(Field(r, 12, 40))};
+  return VatRate{*code, *percent, std::string(text::TrimRight(Field(r, 12, 40)))};
 }
 
 std::optional<Causal> ParseCausalRecord(std::string_view r) {
   if (r.size() != static_cast<std::size_t>(kTableRecordLength) || r[8] < '0' || r[8] > '6') return std::nullopt;
   const auto code = ReadDigits(Field(r, 9, 3));
   if (!code) return std::nullopt;
-  return Causal{*code, r[13], r[16], r[17], TrimRight(Field(r, 19, 40))};
+  return Causal{*code, r[13], r[16], r[17], std::string(text::TrimRight(Field(r, 19, 40)))};
 }
 
 std::vector<std::string> Problems(const VatRate& rate) {
@@ -469,8 +462,9 @@ std::string BuildParameterRecord(const ProductParameters& p) {
 
 std::optional<ProductParameters> ParseParameterRecord(std::string_view r) {
   if (r.size() != static_cast<std::size_t>(kParameterRecordLength)) return std::nullopt;
-  return ProductParameters{TrimRight(Field(r, 167, 61)), TrimRight(Field(r, 247, 61)), Field(r, 315, 2),
-                           TrimRight(Field(r, 1047, 61))};
+  return ProductParameters{std::string(text::TrimRight(Field(r, 167, 61))),
+                           std::string(text::TrimRight(Field(r, 247, 61))), Field(r, 315, 2),
+                           std::string(text::TrimRight(Field(r, 1047, 61)))};
 }
 
 std::vector<std::string> Problems(const ProductParameters& p) {

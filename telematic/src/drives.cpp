@@ -3,13 +3,16 @@
 #include "telematic/drives.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
+#include "common/base/int16.h"
+#include "common/base/status.h"
+#include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/frame/pathcheck.h"
 #include "common/screen/input.h"
 #include "common/screen/message.h"
+#include "common/screen/wait.h"
 #include "platform/commands.h"
 #include "telematic/windirs.h"
 
@@ -17,7 +20,7 @@ namespace kevul {
 
 namespace {
 
-char DriveLetter(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char DriveLetter(char c) { return text::Upper(c); }
 
 bool IsDriveLetter(char c) {
   const char u = DriveLetter(c);
@@ -76,14 +79,14 @@ std::int16_t HasDriveB(Library& lib) { return (lib.platform.machine().EquipmentW
 
 void TestDrive(Library& lib) {
   const std::string& text = lib.editor.FieldText;
-  lib.shared.StatusCode = !text.empty() && ProbeDrive(lib, text[0], {}) ? 0 : -1;
+  lib.shared.StatusCode = !text.empty() && ProbeDrive(lib, text[0], {}) ? status::kOk : kDriveNotReady;
 }
 
 void FindFileOnDrive(Library& lib) {
   SharedBlock& s = lib.shared;
   EditorBlock& e = lib.editor;
   Platform& p = lib.platform;
-  s.StatusCode = 0;
+  s.StatusCode = status::kOk;
   const std::string spec = e.FieldText;
   if (!spec.empty()) {
     auto fail = [&](DosError err) {
@@ -105,7 +108,7 @@ void FindFileOnDrive(Library& lib) {
       if (spec.size() >= 2 && spec[1] == ':' && (DriveLetter(spec[0]) == 'A' || DriveLetter(spec[0]) == 'B'))
         target = spec.substr(0, 2);
       if (s.MessageRow == 0) {
-        s.MessageRow = static_cast<std::int16_t>(p.screen.CursorRow());
+        s.MessageRow = ClampInt16(p.screen.CursorRow());
         s.MessageColumn = 1;
       }
       const int row = std::clamp<int>(s.MessageRow, 1, TextScreen::kRows);
@@ -121,7 +124,7 @@ void FindFileOnDrive(Library& lib) {
       }
       p.screen.SetAttribute(colours);
       if (!s.MessageText.empty()) ShowMessage(lib);
-      s.StatusCode = 0;
+      s.StatusCode = status::kOk;
     }
   }
   s.MessageText.clear();
@@ -132,7 +135,7 @@ void FindBaseFolder(Library& lib) {
   e.FieldBlank = e.FieldText;
   e.FieldText = "C";
   TestDrive(lib);
-  e.FieldText = lib.shared.StatusCode == 0 ? std::string("C:\\") : e.FieldBlank;
+  e.FieldText = lib.shared.StatusCode == status::kOk ? std::string("C:\\") : e.FieldBlank;
   if (e.FieldText != "C:\\") return;
   const std::string allUsers = AllUsersDesktop(lib);
   if (PathCheck(lib, allUsers + "KEVULPAR") != 0) e.FieldText = allUsers;
@@ -170,16 +173,10 @@ void WaitKey(Library& lib) {
   p.keyboard().Flush();
   lib.shared.KeyCode = 0;
   for (;;) {
-    const std::string key = p.keyboard().Poll();
-    if (key.empty()) {
-      p.Present();
-      p.clock().Idle();
-      continue;
-    }
-    const int code = KeyCodeOf(key);
+    const int code = KeyCodeOf(WaitForAnyKey(lib));
     if (code == keycode::kEnter || code == keycode::kEsc || code == keycode::kF5 || code == keycode::kUp ||
         code == keycode::kDown) {
-      lib.shared.KeyCode = static_cast<std::int16_t>(code);
+      lib.shared.KeyCode = ClampInt16(code);
       break;
     }
   }

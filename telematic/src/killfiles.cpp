@@ -2,8 +2,10 @@
 // folder of temporary files.
 #include <string>
 
-#include "common/files/fileopen.h"
+#include "common/base/status.h"
+#include "common/base/textutil.h"
 #include "common/frame/library.h"
+#include "common/screen/wait.h"
 #include "platform/commands.h"
 #include "platform/dospath.h"
 #include "telematic/drives.h"
@@ -12,8 +14,6 @@
 namespace kevul {
 
 namespace {
-
-constexpr std::int16_t kKillFailed = 101;
 
 // The folder of a pattern whose last "\" lies at position 5 or later
 // ("C:\X\A.TMP" -> "C:\X"); "" when it lies at the root.
@@ -34,13 +34,13 @@ void KillFiles(Library& lib, std::string_view patternIn) {
   const std::string_view lastFour = std::string_view(pattern).substr(pattern.size() > 4 ? pattern.size() - 4 : 0);
   if (lastFour.find('.') == std::string_view::npos) pattern += ".*";
   const bool pause = mode >= -2 || mode == kKillFolderPause;
-  const bool removeFolder = mode < kKillNoRetry || UpperAscii(pattern).find(".TMP") != std::string::npos;
+  const bool removeFolder = mode < kKillNoRetry || text::UpperCase(pattern).find(".TMP") != std::string::npos;
   // The pattern goes into the command line of the read-only reset: one
   // that would redirect or pipe it is not run.
   const bool commandSafe = pattern.find_first_of("<>|") == std::string::npos;
 
   for (;;) {
-    s.StatusCode = 0;
+    s.StatusCode = status::kOk;
     DosError err = p.files.Kill(pattern);
     if (err == DosError::None) {
       if (pause) PauseOrKey(lib, 1);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/base/status.h"
 #include "common/frame/library.h"
 #include "common/frame/pathcheck.h"
 #include "platform/commands.h"
@@ -16,7 +17,6 @@ namespace {
 // Length of "\DESKTOP", dropped from the profile paths for the profile
 // folder above the desktop.
 constexpr std::size_t kDesktopSuffix = 8;
-constexpr std::int16_t kNotWritable = 100;
 
 // The folders where ATTRIB.EXE lies below a Windows folder.
 constexpr std::array<std::string_view, 2> kAttribFolders{"\\SYSTEM32\\", "\\COMMAND\\"};
@@ -78,7 +78,7 @@ void FindDesktop(Library& lib) {
   EditorBlock& e = lib.editor;
   const std::string windows = e.FieldText;
   const std::string drive = windows.size() >= 2 && windows[1] == ':' ? windows.substr(0, 2) : std::string();
-  s.StatusCode = 0;
+  s.StatusCode = status::kOk;
 
   std::string mode = e.FieldBlank;
   const bool existenceOnly = mode.empty() || mode == "@";
@@ -121,10 +121,10 @@ void FindDesktop(Library& lib) {
               found = candidate;
               if (fileName.empty()) done = true;
             } else if (const std::string copy = candidate + "\\" + fileName; deletable && PathCheck(lib, copy) != 0) {
-              s.StatusCode = 0;
+              s.StatusCode = status::kOk;
               KillFiles(lib, copy);
-              deleted = s.StatusCode == 0;
-              s.StatusCode = 0;
+              deleted = s.StatusCode == status::kOk;
+              s.StatusCode = status::kOk;
             }
           }
         }
@@ -134,7 +134,7 @@ void FindDesktop(Library& lib) {
   }
   if (fallbackAllowed && found.empty() && !fallback.empty()) {
     found = fallback;
-    s.StatusCode = kNotWritable;
+    s.StatusCode = kFolderNotWritable;
   }
   e.FieldText = found;
   e.FieldBlank = deleted ? fileName : std::string();
@@ -168,7 +168,7 @@ std::string AllUsersDesktop(Library& lib) {
   }
   e.FieldText = keptText;
   e.FieldBlank = keptBlank;
-  s.StatusCode = PathCheck(lib, "@" + folder) != 0 ? 0 : kNotWritable;
+  s.StatusCode = PathCheck(lib, "@" + folder) != 0 ? status::kOk : kFolderNotWritable;
   if (folder.empty() || folder.back() != '\\') folder += '\\';
   return folder;
 }
@@ -176,7 +176,7 @@ std::string AllUsersDesktop(Library& lib) {
 std::string AttribDir(Library& lib) {
   SharedBlock& s = lib.shared;
   AttribDirState& state = lib.ProgramModule<AttribDirState>();
-  s.StatusCode = 0;
+  s.StatusCode = status::kOk;
   if (state.probed) return state.folder;
 
   TextScreen& screen = lib.platform.screen;
@@ -196,14 +196,14 @@ std::string AttribDir(Library& lib) {
   std::string folder;
   if (complained) {
     // ATTRIB is not on the search path: the Windows folders may hold it.
-    s.StatusCode = -1;
+    s.StatusCode = kAttribNotFound;
     for (char drive : WindowsDrives(lib)) {
       const std::string windows = WindowsDir(lib, std::string(1, drive));
       if (windows.empty()) continue;
       for (std::string_view below : kAttribFolders) {
         if (PathCheck(lib, windows + std::string(below) + "ATTRIB.EXE") != 0) {
           folder = windows + std::string(below);
-          s.StatusCode = 0;
+          s.StatusCode = status::kOk;
           break;
         }
       }

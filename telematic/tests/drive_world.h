@@ -2,8 +2,8 @@
 //   C: fixed, current at its root      A: a diskette, ready
 //   B: a second diskette, ready        D: a CD (read-only)
 //   E: a write-protected diskette      F: a diskette drive with no diskette
-// Extra settings lines (machine facts, commands) and another drive list can
-// be given.
+// More settings (machine facts, commands) and another drive list can be
+// given.
 #pragma once
 
 #include <filesystem>
@@ -13,32 +13,34 @@
 #include <vector>
 
 #include "common/frame/library.h"
+#include "machine_settings.h"
 #include "temp_dir.h"
 
 namespace kevul::testsupport {
 
 inline constexpr std::string_view kAllDrives = "CABDEF";
 
+// How each drive of the set behaves.
+constexpr unsigned DriveFlagsOf(char letter) {
+  switch (letter) {
+    case 'A': case 'B': return kRemovable;
+    case 'D': return kReadOnly;
+    case 'E': return kRemovable | kReadOnly;
+    case 'F': return kRemovable | kAbsent;
+    default: return kFixed;
+  }
+}
+
 struct DriveWorld {
-  explicit DriveWorld(std::string_view extra = {}, std::string_view keys = {}, std::string_view drives = kAllDrives) {
-    std::string text = "[headless]\nidle-limit = 30\n";
-    text += extra;
-    text += "\n[drives]\n";
+  explicit DriveWorld(const MachineSettings& more = {}, std::string_view keys = {}, std::string_view drives = kAllDrives) {
+    MachineSettings settings = MachineSettings().IdleLimit(30).Add(more);
     for (char d : drives) {
       const std::string folder(1, static_cast<char>(d - 'A' + 'a'));
       std::filesystem::create_directories(dir.path() / folder);
-      text += std::string(1, d) + " = " + dir.File(folder);
-      switch (d) {
-        case 'A': case 'B': text += ", removable"; break;
-        case 'D': text += ", read-only"; break;
-        case 'E': text += ", removable, read-only"; break;
-        case 'F': text += ", removable, absent"; break;
-        default: break;
-      }
-      text += "\n";
+      settings.Drive(d, dir.File(folder), DriveFlagsOf(d));
     }
-    text += "current = " + std::string(1, drives.front()) + ":\\\n";
-    platform = MakeHeadlessPlatform(Settings::Parse(text), keys);
+    settings.Current(std::string(1, drives.front()) + ":\\");
+    platform = MakeHeadlessPlatform(settings.Build(), keys);
     lib = std::make_unique<Library>(*platform, shared, editor);
   }
 

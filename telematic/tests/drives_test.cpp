@@ -8,6 +8,7 @@ namespace kevul {
 namespace {
 
 using testsupport::DriveWorld;
+using testsupport::MachineSettings;
 
 // ---------------------------------------------------------------- drive tests
 
@@ -27,7 +28,7 @@ TEST(DriveReady, AnswersPerDriveAndProbeFile) {
       {"D:~.TMP", 2, 0},     {"C:\\~.TMP", 2, -1}, {"A:~.TMP", 2, -1},  {"C:\\NOFOLDER\\~.TMP", 2, 0},
   };
   for (const auto& c : cases) {
-    DriveWorld w("[machine]\ndiskettes = " + std::to_string(c.diskettes) + "\n");
+    DriveWorld w(MachineSettings().Set("machine", "diskettes", std::to_string(c.diskettes)));
     w.Folder("c/KEVUL");
     w.Folder("a/SUB");
     ASSERT_EQ(w.files().ChDir("C:\\KEVUL"), DosError::None);
@@ -43,7 +44,7 @@ TEST(DriveReady, AnswersPerDriveAndProbeFile) {
 TEST(HasDriveB, FollowsTheEquipmentWord) {
   const std::pair<int, int> cases[] = {{0, 0}, {1, 0}, {2, -1}, {3, -1}, {4, -1}};
   for (const auto& [diskettes, answer] : cases) {
-    DriveWorld w("[machine]\ndiskettes = " + std::to_string(diskettes) + "\n");
+    DriveWorld w(MachineSettings().Set("machine", "diskettes", std::to_string(diskettes)));
     EXPECT_EQ(HasDriveB(*w.lib), answer) << diskettes;
   }
 }

@@ -10,6 +10,7 @@ namespace kevul {
 namespace {
 
 using testsupport::DriveWorld;
+using testsupport::MachineSettings;
 
 struct KillCase {
   const char* what;
@@ -92,7 +93,7 @@ TEST(KillFiles, NoResetWhenNothingMatchesOrTheRetryIsSpent) {
 }
 
 TEST(KillFiles, ResetThroughTheWindowsFolderWhenAttribIsNotOnThePath) {
-  DriveWorld w("[commands]\nmissing = ATTRIB\n");
+  DriveWorld w(MachineSettings().Set("commands", "missing", "ATTRIB"));
   w.Write("c/WINDOWS/WIN.INI");
   w.Write("c/WINDOWS/SYSTEM32/ATTRIB.EXE");
   w.Write("c/K/A.DAT");

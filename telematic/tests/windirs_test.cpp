@@ -10,6 +10,7 @@ namespace kevul {
 namespace {
 
 using testsupport::DriveWorld;
+using testsupport::MachineSettings;
 
 // ---------------------------------------------------------------- WindowsDir
 
@@ -237,14 +238,14 @@ TEST(AllUsersDesktop, AllUsersFolderOfEachLayout) {
 TEST(AttribDir, OnThePathOrInAWindowsFolder) {
   struct Case {
     const char* what;
-    const char* settings;
+    MachineSettings settings;
     std::vector<const char*> files;
     const char* folder;
     int status;
   };
-  const char* missing = "[commands]\nmissing = ATTRIB\n";
+  const MachineSettings missing = MachineSettings().Set("commands", "missing", "ATTRIB");
   const Case cases[] = {
-      {"on the search path", "", {"c/WINDOWS/SYSTEM32/ATTRIB.EXE", "c/WINDOWS/WIN.INI"}, "", 0},
+      {"on the search path", {}, {"c/WINDOWS/SYSTEM32/ATTRIB.EXE", "c/WINDOWS/WIN.INI"}, "", 0},
       {"SYSTEM32", missing, {"c/WINDOWS/SYSTEM32/ATTRIB.EXE", "c/WINDOWS/WIN.INI"}, "C:\\WINDOWS\\SYSTEM32\\", 0},
       {"COMMAND of Windows 98", missing, {"c/WIN98/COMMAND/ATTRIB.EXE", "c/WIN98/WIN.INI"}, "C:\\WIN98\\COMMAND\\", 0},
       {"SYSTEM32 before COMMAND", missing,
@@ -273,8 +274,8 @@ TEST(AttribDir, OnThePathOrInAWindowsFolder) {
 }
 
 TEST(AttribDir, MessageLineComesBackInBrightWhite) {
-  for (const char* settings : {"", "[commands]\nmissing = ATTRIB\n"}) {
-    DriveWorld w(settings);
+  for (const bool attribMissing : {false, true}) {
+    DriveWorld w(attribMissing ? MachineSettings().Set("commands", "missing", "ATTRIB") : MachineSettings());
     w.screen().SetColor(14, 1);
     const std::string line = "Messaggio in corso: attendere prego" + std::string(45, '.');
     w.screen().PrintAt(24, 1, line);
@@ -282,13 +283,13 @@ TEST(AttribDir, MessageLineComesBackInBrightWhite) {
     w.shared.MessageRow = 24;
     w.shared.MessageColumn = 11;
     AttribDir(*w.lib);
-    EXPECT_EQ(w.Row(24), line) << settings;
+    EXPECT_EQ(w.Row(24), line) << attribMissing;
     EXPECT_EQ(w.screen().At(24, 10).attr, MakeAttribute(14, 1)) << "before the column nothing changes";
     for (int col : {11, 50, 80}) EXPECT_EQ(w.screen().At(24, col).attr, MakeAttribute(15, 0)) << col;
     EXPECT_EQ(w.screen().Attribute(), MakeAttribute(7, 0));
     EXPECT_EQ(w.screen().CursorRow(), 5);
     EXPECT_EQ(w.screen().CursorCol(), 7);
-    EXPECT_EQ(w.Row(25), std::string(80, ' ')) << settings;
+    EXPECT_EQ(w.Row(25), std::string(80, ' ')) << attribMissing;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/base/colors.h"
 #include "platform/commands.h"
 #include "platform/cp437.h"
 
@@ -23,8 +24,6 @@ constexpr int kOpenPasses = 30;        // three seconds apart
 constexpr double kOpenInterval = 3;
 constexpr double kNotInstalledPause = 10;
 constexpr double kFinalPause = 2;
-constexpr double kToneHertz = 876;
-constexpr double kToneTicks = 2;
 
 constexpr std::string_view kNotInstalled = "*Procedura di trasferimento non installata";
 constexpr std::string_view kFinishedMark = "Fin";
@@ -127,7 +126,7 @@ void Transfer(Platform& platform, SharedBlock& shared, const std::string& drive)
     shared.ReturnStatus = kTransferFailed;
     Show(platform, 1, kMessageColumn, kBrightWhite, kNotInstalled);
     platform.Present();
-    platform.tones().Sound(kToneHertz, kToneTicks);
+    MessageTone(platform.tones());
     Pause(platform, kNotInstalledPause, true);
     return;
   }

@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/handover.h"
 #include "sample/kedro_installation.h"
+#include "machine_settings.h"
 #include "temp_dir.h"
 #include "transfer/transfer.h"
 
@@ -35,12 +36,16 @@ std::string Indented(std::string_view text) { return Padded(std::string(32, ' ')
 
 class TransferTest : public ::testing::Test {
  protected:
-  std::string SettingsText() const {
-    return "[headless]\nkeys = " + keys + "\nclock = " + clockStart + "\n" + headlessExtra + "[drives]\nC = " +
-           dir.path().string() + "\ncurrent = " + current + "\n";
+  testsupport::MachineSettings Machine() const {
+    return testsupport::MachineSettings()
+        .Keys(keys)
+        .Clock(clockStart)
+        .Add(more)
+        .Drive('C', dir.path().string())
+        .Current(current);
   }
   void StartPlatform() {
-    platform = MakeHeadlessPlatform(Settings::Parse(SettingsText()));
+    platform = MakeHeadlessPlatform(Machine().Build());
     VirtualClock* vc = platform->virtualClock();
     HeadlessInput* in = platform->input();
     startMicros = vc->Micros();
@@ -88,7 +93,7 @@ class TransferTest : public ::testing::Test {
   std::string keys;
   std::string clockStart = "2026-03-15 10:00:00";
   std::string current = "C:\\";
-  std::string headlessExtra;  // more [headless] lines
+  testsupport::MachineSettings more;  // more settings, before the drives
   std::unique_ptr<Platform> platform;
   SharedBlock shared = [] {
     SharedBlock b;
@@ -236,7 +241,7 @@ TEST_F(TransferTest, EarlierImportFileThatCannotBeRemovedFailsTheTransfer) {
   InstallBatch(BatchWritingImport());
   WriteImport("IMPOR99.TXT", "old transfer\r\n");
   StartPlatform();
-  auto holder = MakeHeadlessPlatform(Settings::Parse(SettingsText()));
+  auto holder = MakeHeadlessPlatform(Machine().Build());
   OpenSpec in;
   in.mode = FileMode::Input;
   ASSERT_EQ(holder->files.Open(1, "C:\\QARN-PLT\\2026\\IVA-2026\\IMPOR99.TXT", in), DosError::None);
@@ -293,7 +298,7 @@ TEST_F(TransferTest, ImportFileArrivingLateEndsTheWaitAtTheNextPass) {
 TEST_F(TransferTest, ImportFileHeldByItsWriterIsTriedAgain) {
   InstallBatch(BatchWritingImport(""));
   StartPlatform();
-  auto writer = MakeHeadlessPlatform(Settings::Parse(SettingsText()));
+  auto writer = MakeHeadlessPlatform(Machine().Build());
   fs::create_directories(dir.path() / kImportFolder);
   OpenSpec out;
   out.mode = FileMode::Output;
@@ -360,8 +365,8 @@ std::string BinDir() {
 TEST_F(TransferTest, AsTheRealExecutableItChainsBackWithTheResult) {
   InstallBatch(BatchWritingImport());
   const std::string bin = BinDir();
-  headlessExtra = "dump = " + dir.File("dump.txt") + "\n";
-  dir.Write("machine.ini", SettingsText() + "[programs]\nkevul = " + bin + "/transfer_test_receiver\n");
+  more.Set("headless", "dump", dir.File("dump.txt"));
+  dir.Write("machine.ini", Machine().Set("programs", "kevul", bin + "/transfer_test_receiver").Text());
   // The block as the program that asks for the transfer hands it over.
   SharedBlock block;
   block.ReturnStatus = kTransferRequested;

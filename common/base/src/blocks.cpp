@@ -4,6 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "common/base/int16.h"
+
 namespace kevul {
 
 namespace {
@@ -58,7 +60,7 @@ struct Reader {
     in.remove_prefix(n);
   }
   void operator()(const char* name, std::int16_t& v) {
-    if (Take(2, name)) v = static_cast<std::int16_t>(static_cast<std::uint16_t>(Le(2)));
+    if (Take(2, name)) v = WrapInt16(static_cast<long long>(Le(2)));
   }
   void operator()(const char* name, double& d) {
     if (Take(8, name)) d = std::bit_cast<double>(Le(8));

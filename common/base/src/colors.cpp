@@ -58,6 +58,8 @@ void RecolorText(TextScreen& screen, int row, int col, int length, int fg, int b
   screen.SetAttribute(saved);
 }
 
+void MessageTone(Tones& tones) { tones.Sound(876, 2); }
+
 void WarningTone(Tones& tones, int n) {
   for (int sweep = 0; sweep < n; ++sweep)
     for (int f = 440; f <= 1000; f += 5) tones.Sound(f, f / 10000.0);

@@ -11,6 +11,7 @@
 #include "common/engine/packedcodes.h"
 #include "common/frame/library.h"
 #include "common/screen/regions.h"
+#include "common/screen/wait.h"
 #include "platform/cp437.h"
 
 namespace kevul {

@@ -25,6 +25,8 @@ TEST(PackedCodes, EachCodeComesApartIntoItsPartsAndBack) {
     EXPECT_EQ(c.parts.Code(), c.code) << c.code;
     EXPECT_EQ(c.parts.Reachable(), c.reachable) << c.code;
   }
+  EXPECT_TRUE(FieldWordCode::Decode(4712).heldValue) << "any hundreds digit but 0";
+  EXPECT_EQ(FieldWordCode::Decode(-32768), (FieldWordCode{32, true, 68, true}));
   struct Jump {
     int code;
     FieldJumpCode parts;

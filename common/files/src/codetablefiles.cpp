@@ -2,6 +2,7 @@
 #include "common/files/codetablefiles.h"
 
 #include "common/base/blocks.h"
+#include "common/base/status.h"
 #include "common/files/fileopen.h"
 #include "common/frame/library.h"
 #include "common/text/codetables.h"
@@ -52,11 +53,11 @@ std::unique_ptr<LineSource> DosCodeTables::OpenLines(std::string_view name) {
   SharedBlock& shared = lib_.shared;
   const std::int16_t status = shared.StatusCode;
   std::string file(name);
-  std::int16_t mode = 50;  // text input, shared
+  std::int16_t mode = OpenModeCode{.kind = OpenKind::TextInput}.Code();
   std::int16_t number = 0;
   std::int16_t length = 2048;
   OpenWithRetry(lib_, file, mode, number, length);
-  const bool open = shared.StatusCode == 0;
+  const bool open = shared.StatusCode == status::kOk;
   shared.StatusCode = status;
   if (!open) return nullptr;
   return std::make_unique<FileLines>(lib_.platform.files, number);

@@ -2,13 +2,16 @@
 #include "common/files/filecopy.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
+#include "common/base/int16.h"
+#include "common/base/status.h"
+#include "common/base/textutil.h"
 #include "common/files/fileopen.h"
 #include "common/frame/library.h"
 #include "common/frame/pathcheck.h"
 #include "common/screen/message.h"
+#include "common/screen/wait.h"
 #include "common/text/numtext.h"
 #include "platform/dospath.h"
 
@@ -16,7 +19,20 @@ namespace kevul {
 
 namespace {
 
-constexpr std::int16_t I16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
+// The source opens exclusive, and an empty one counts as missing; the
+// temporary copy opens exclusive and empty.
+constexpr OpenModeCode kSourceOpen{.kind = OpenKind::BinaryExclusive, .after = AfterOpen::EmptyIsMissing};
+constexpr OpenModeCode kTemporaryOpen{.kind = OpenKind::BinaryExclusive, .after = AfterOpen::EmptyTheFile};
+
+// More failed calls than this in one copy end it as repeated errors.
+constexpr int kErrorsTolerated = 10;
+
+// The source open reported the file created: the source is missing or
+// empty.
+bool SourceNotFound(int code) {
+  return code > status::kCreated && code <= status::kCreated + static_cast<int>(OpenKind::BinaryDenyWrite) &&
+         code != kOpenReplaced;
+}
 
 struct CopyName {
   std::string name;
@@ -24,23 +40,16 @@ struct CopyName {
   bool quiet = false;
 };
 
-std::string TrimBlanks(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
-
-CopyName SplitCopyName(std::string_view text, bool target) {
+CopyName SplitCopyName(std::string_view given, bool target) {
   CopyName c;
-  const std::size_t cut = text.find_first_of("/<>");
-  c.name = TrimBlanks(text.substr(0, cut));
+  const std::size_t cut = given.find_first_of("/<>");
+  c.name = text::Trim(given.substr(0, cut));
   if (cut == std::string_view::npos) return c;
-  const std::string options = UpperAscii(text.substr(cut));
+  const std::string options = text::UpperCase(given.substr(cut));
   c.verify = options.find("/V") != std::string::npos;
   if (target) {
     const std::size_t gt = options.find('>');
-    if (gt != std::string::npos && TrimBlanks(std::string_view(options).substr(gt + 1)).rfind("NUL", 0) == 0) c.quiet = true;
+    if (gt != std::string::npos && text::Trim(std::string_view(options).substr(gt + 1)).starts_with("NUL")) c.quiet = true;
   }
   return c;
 }
@@ -53,20 +62,20 @@ std::string NumberText(int n) { return DecimalText(n); }
 
 std::string CopyMessage(int status, const std::string& source, const std::string& target, int corrected, bool quiet,
                         bool sourceDiskette, bool targetDiskette, int errorNumber) {
-  if (status == 0) {
+  if (status == status::kOk) {
     const std::string copied = "\xFF       1 file copiato";
     if (corrected > 0) return copied.substr(3) + NumberText(corrected) + "errori corretti";
     return quiet ? std::string() : copied;
   }
-  if (status == 57) {
+  if (status == Code(DosError::DeviceIO)) {
     if (sourceDiskette) return "*Errore di lettura del dischetto";
     if (targetDiskette) return "*Errore di scrittura su dischetto";
     return "*Errore di lettura su disco";
   }
-  if (status == 61) return targetDiskette ? "*Spazio su dischetto insufficiente" : "*Spazio su disco insufficiente";
-  if ((status >= 101 && status <= 105) || (status >= 107 && status <= 109))
+  if (status == Code(DosError::DiskFull)) return targetDiskette ? "*Spazio su dischetto insufficiente" : "*Spazio su disco insufficiente";
+  if (SourceNotFound(status))
     return "*File Input " + source + " non trovato ";
-  if (status == 200) return "*Errore" + NumberText(errorNumber) + " durante la copia di " + target;
+  if (status == kCopyRepeatedErrors) return "*Errore" + NumberText(errorNumber) + " durante la copia di " + target;
   return "*Copia non riuscita: errore" + NumberText(status);
 }
 
@@ -89,7 +98,7 @@ std::int16_t CopyFile(Library& lib, std::string_view sourceText, std::string_vie
   SharedBlock& s = lib.shared;
   EditorBlock& ed = lib.editor;
   FileTable& files = lib.platform.files;
-  int status = 0;
+  int status = status::kOk;
   int errorNumber = 0;
   int errors = 0;
 
@@ -114,34 +123,34 @@ std::int16_t CopyFile(Library& lib, std::string_view sourceText, std::string_vie
   std::string temp;
   auto fail = [&](DosError e) {
     ++errors;
-    if (status == 0) status = Code(e);
+    if (status == status::kOk) status = Code(e);
   };
 
   // The source: a missing one is not created to find it missing.
   ResolvedPath where;
   if (files.Resolve(src.name, where) == DosError::None && where.device == DosDevice::None && !where.exists) {
-    status = 108;
+    status = kCopySourceMissing;
   } else {
     std::string name = src.name;
-    std::int16_t mode = 88, length = 0;
+    std::int16_t mode = kSourceOpen.Code(), length = 0;
     OpenWithRetry(lib, name, mode, inNumber, length);
     status = s.StatusCode;
-    inOpen = status == 0;
+    inOpen = status == status::kOk;
   }
-  if (status == 0) {
+  if (status == status::kOk) {
     // The copy goes to a temporary file beside the target.
     temp = TemporaryBeside(lib, dst.name);
-    std::int16_t mode = 89, length = 0;
+    std::int16_t mode = kTemporaryOpen.Code(), length = 0;
     OpenWithRetry(lib, temp, mode, outNumber, length);
     status = s.StatusCode;
-    outOpen = status == 0;
-    if (status > 100) status = 0;  // the temporary file is new
+    outOpen = status == status::kOk;
+    if (status > status::kCreated) status = status::kOk;  // the temporary file is new
     if (!outOpen) temp.clear();
   }
-  if (status == 0) {
+  if (status == status::kOk) {
     const std::int64_t size = files.Lof(inNumber);
     std::string data, again, written;
-    for (std::int64_t pos = 1; pos <= size && status == 0;) {
+    for (std::int64_t pos = 1; pos <= size && status == status::kOk;) {
       const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(block), size - pos + 1));
       if (const DosError e = files.ReadBytes(inNumber, pos, data, n); e != DosError::None) {
         fail(e);
@@ -153,7 +162,7 @@ std::int16_t CopyFile(Library& lib, std::string_view sourceText, std::string_vie
       }
       if (verify) {
         bool same = false;
-        for (int attempt = 1; attempt <= 4 && status == 0; ++attempt) {
+        for (int attempt = 1; attempt <= 4 && status == status::kOk; ++attempt) {
           DosError e = files.ReadBytes(inNumber, pos, again, n);
           if (e == DosError::None) e = files.ReadBytes(outNumber, pos, written, n);
           if (e != DosError::None) {
@@ -170,7 +179,7 @@ std::int16_t CopyFile(Library& lib, std::string_view sourceText, std::string_vie
         }
         // A block that still differs after the last attempt is a failed
         // copy, not a corrected one.
-        if (status == 0 && !same) status = Code(DosError::DeviceIO);
+        if (status == status::kOk && !same) status = Code(DosError::DeviceIO);
       }
       pos += static_cast<std::int64_t>(n);
     }
@@ -181,32 +190,32 @@ std::int16_t CopyFile(Library& lib, std::string_view sourceText, std::string_vie
   if (outOpen) {
     if (const DosError e = files.Close(outNumber); e != DosError::None) fail(e);
   }
-  if (status == 0 && outOpen) {
+  if (status == status::kOk && outOpen) {
     if (const DosError e = files.Replace(temp, dst.name); e != DosError::None) fail(e);
   }
-  if (status != 0 && !temp.empty() && PathCheck(lib, temp) != 0) {
+  if (status != status::kOk && !temp.empty() && PathCheck(lib, temp) != 0) {
     if (files.Kill(temp) != DosError::None) ++errors;
   }
-  if (errors > 10) {
+  if (errors > kErrorsTolerated) {
     errorNumber = status;
-    status = 200;
+    status = kCopyRepeatedErrors;
   }
-  const int result = status == 200 ? errorNumber : status;
+  const int result = status == kCopyRepeatedErrors ? errorNumber : status;
 
   const std::string message =
       CopyMessage(status, src.name, dst.name, corrected, dst.quiet, sourceDiskette, targetDiskette, errorNumber);
   s.MessageText = message;
   if (!message.empty()) {
     if (ed.MessageForeground >= 1 && ed.MessageForeground <= 7 && message[0] == '*')
-      ed.MessageForeground = I16(ed.MessageForeground + 8);
-    s.MessageWidth = I16(s.MessageRow == 1 ? 81 - s.MessageColumn : 0);
-    s.StatusCode = 0;
+      ed.MessageForeground = ClampInt16(ed.MessageForeground + 8);
+    s.MessageWidth = ClampInt16(s.MessageRow == 1 ? 81 - s.MessageColumn : 0);
+    s.StatusCode = status::kOk;
     ShowMessage(lib);
   }
-  if (status != 0) PauseOrKey(lib, 3);
-  s.StatusCode = I16(result);
+  if (status != status::kOk) PauseOrKey(lib, 3);
+  s.StatusCode = ClampInt16(result);
   ed.MessageForeground = 0;
-  return I16(result);
+  return ClampInt16(result);
 }
 
 }  // namespace kevul

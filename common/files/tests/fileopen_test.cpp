@@ -2,31 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "file_services_fixture.h"
-#include "platform/cp437.h"
-#include "platform/syscalls.h"
-
 #include <cerrno>
+
+#include "open_file.h"
+#include "platform/syscalls.h"
 
 namespace kevul {
 namespace {
 
-using namespace kevul::literals;
 using testsupport::FileServices;
-
-struct Opened {
-  std::string name;
-  std::int16_t mode, number, length;
-  int status;
-};
-
-Opened Open(FileServices& f, std::string name, int mode, int number = 0, int length = 0) {
-  Opened o{std::move(name), static_cast<std::int16_t>(mode), static_cast<std::int16_t>(number),
-           static_cast<std::int16_t>(length), 0};
-  OpenWithRetry(*f.lib, o.name, o.mode, o.number, o.length);
-  o.status = f.shared.StatusCode;
-  return o;
-}
+using testsupport::Open;
+using testsupport::Opened;
 
 // ---------------------------------------------------------------- the codes
 
@@ -195,204 +181,27 @@ TEST(OpenWithRetry, EnterRetriesAndSucceedsOnceTheDeviceAnswers) {
   f.files().SetSysCalls(nullptr);
 }
 
-TEST(FileErrorBox, ArchiveTextWithNameAndErrorNumberAndShadow) {
-  FileServices f;
-  f.platform->screen.SetColor(7, 0);
-  for (int r = 1; r <= 25; ++r) f.platform->screen.PrintAt(r, 1, std::string(80, '.'));
-  DrawFileErrorBox(*f.lib, "C:\\KEVUL\\KEVULARC", 70);
-  // MessageRow 0: the default message place, row 1 column 33; the box below it.
-  EXPECT_EQ(f.Row(2).substr(32, 45), "┌───────────────────────────────────────────┐"_cp);
-  EXPECT_EQ(f.Row(3).substr(32, 45), "│ L'accesso all'archivio:                   │"_cp);
-  EXPECT_EQ(f.Row(4).substr(32, 45), "│ C:\\KEVUL\\KEVULARC                         │"_cp);
-  EXPECT_EQ(f.Row(5).substr(32, 45), "│ risulta inibito per errore 70             │"_cp);
-  EXPECT_EQ(f.Row(6).substr(32, 45), "└──────Invio=riprova───ESC=interrompi───────┘"_cp);
-  EXPECT_EQ(f.platform->screen.At(4, 33).attr, 0x70);
-  // The shadow: the column after the box and the row below it, characters kept.
-  EXPECT_EQ(f.platform->screen.At(2, 78), (Cell{'.', 0x08}));
-  EXPECT_EQ(f.platform->screen.At(6, 78), (Cell{'.', 0x08}));
-  EXPECT_EQ(f.platform->screen.At(7, 34), (Cell{'.', 0x08}));
-  EXPECT_EQ(f.platform->screen.At(7, 78), (Cell{'.', 0x08}));
-  EXPECT_EQ(f.platform->screen.At(7, 33), (Cell{'.', 0x07}));
-  EXPECT_EQ(f.platform->screen.At(8, 40), (Cell{'.', 0x07}));
-  EXPECT_EQ(f.platform->screen.Attribute(), 0x07);
-}
-
-TEST(FileErrorBox, DisketteTextAndAPlaceKeptForTheRun) {
-  FileServices f;
-  f.shared.MessageRow = -1;
-  DrawFileErrorBox(*f.lib, "A:\\KEVULDP1.ARJ", 71);
-  EXPECT_EQ(f.Row(1).substr(30, 45), "┌───────────────────────────────────────────┐"_cp);
-  EXPECT_EQ(f.Row(2).substr(30, 45), "│  Il dischetto è probabilmente protetto    │"_cp);
-  EXPECT_EQ(f.Row(3).substr(30, 45), "│  da scrittura.  Controllare il dischetto  │"_cp);
-  EXPECT_EQ(f.platform->screen.At(1, 76).attr, 0x07);  // no shadow on row 1
-  EXPECT_EQ(f.platform->screen.At(2, 76).attr, 0x08);
-  f.shared.MessageRow = 10;
-  f.shared.MessageColumn = 2;
-  f.platform->screen.Clear();
-  DrawFileErrorBox(*f.lib, "B:X", 71);
-  EXPECT_EQ(f.Row(1).substr(30, 1), "┌"_cp);
-}
-
-TEST(FileErrorBox, ABoxBelowARowNearTheBottomStaysOnTheScreen) {
-  FileServices f;
-  f.shared.MessageRow = 24;
-  f.shared.MessageColumn = 60;
-  DrawFileErrorBox(*f.lib, "C:\\X", 53);
-  EXPECT_EQ(f.Row(21).substr(35, 1), "┌"_cp);
-  EXPECT_EQ(f.Row(25).substr(35, 45), "└──────Invio=riprova───ESC=interrompi───────┘"_cp);
-}
-
-TEST(FileErrorBox, KeysOtherThanEnterEscAndF5AreIgnoredAndTheScreenComesBack) {
-  FileServices f("xy{F2}{F5}");
-  f.platform->screen.PrintAt(4, 40, "kept");
-  FileErrorBox(*f.lib, "C:\\X", 70);
-  EXPECT_EQ(f.shared.KeyCode, 5);
-  EXPECT_EQ(f.Row(4).substr(39, 4), "kept");
-  EXPECT_EQ(f.Row(2).substr(32, 1), " ");
-}
-
-// ---------------------------------------------------------------- the year extract
-
-// A journal record: kind, flag, identifier, reference, day and month.
-std::string Entry(const std::string& id, const std::string& ddmm, char kind = 'F', char flag = ' ',
-                  const std::string& ref = "000001") {
-  std::string r = std::string(1, kind) + flag + id + ref + ddmm;
-  r.resize(128, ' ');
-  return r;
-}
-
-std::string MarkRecord(const std::string& id) {
-  std::string r = Entry(id, "0101", 'X');
-  r.replace(80, 8, "F " + id);
-  return r;
-}
-
-// The records of a file of 128-byte records, by their identifier.
-std::vector<std::string> Ids(const std::string& content) {
-  std::vector<std::string> ids;
-  for (std::size_t at = 0; at + 128 <= content.size(); at += 128) ids.push_back(content.substr(at + 2, 6));
-  return ids;
-}
-
-class YearExtractTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // Fiscal year 1 July 2004 to 30 June 2005, current journal.
-    f.Write("c/KEDRO/QVE01/GIORNALE", Entry("JAN15A", "1501") + Entry("AUG15A", "1508") + Entry("JUN30A", "3006") +
-                                          Entry("DELETD", "1002", 'F', 'D') + Entry("NOREF0", "1002", 'F', ' ', "000000") +
-                                          Entry("OTHERK", "1002", 'X') + Entry("JUL01A", "0107"));
-  }
-  Opened Extract(const std::string& request) { return Open(f, "C:\\KEDRO\\QVE01\\GIORNALE@" + request, 820); }
-  FileServices f;
-};
-
-TEST_F(YearExtractTest, TheEndYearOfTheCurrentJournal) {
-  const Opened o = Extract("01070430060505");
-  EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.name, "C:\\KEDRO\\QVE01\\GIORNALE.ANN");
-  EXPECT_TRUE(f.files().IsOpen(o.number));
-  EXPECT_EQ(o.length, 128);
-  f.files().Close(o.number);
-  EXPECT_EQ(Ids(f.Read("c/KEDRO/QVE01/GIORNALE.ANN")), (std::vector<std::string>{"JAN15A", "JUN30A"}));
-  EXPECT_EQ(f.shared.MessageText, "");
-}
-
-TEST_F(YearExtractTest, TheStartYearWithoutThePreviousJournal) {
-  const double start = f.Seconds();
-  const Opened o = Extract("01070430060504");
-  EXPECT_EQ(o.status, 0);
-  f.files().Close(o.number);
-  EXPECT_EQ(Ids(f.Read("c/KEDRO/QVE01/GIORNALE.ANN")), (std::vector<std::string>{"AUG15A", "JUL01A"}));
-  EXPECT_EQ(f.Row(1).substr(32, 45), " Manca l'esercizio precedente: Iva parziale? ");
-  EXPECT_GE(f.Seconds() - start, 4.0);  // the message's pause
-}
-
-TEST_F(YearExtractTest, TheStartYearWithThePreviousJournalReadsItFirst) {
-  f.Write("c/KEDRO/QVP01/GIORNALE.03", Entry("MAR15P", "1503") + Entry("SEP01P", "0109"));
-  const Opened o = Extract("01070430060504");
-  EXPECT_EQ(o.status, 0);
-  f.files().Close(o.number);
-  EXPECT_EQ(Ids(f.Read("c/KEDRO/QVE01/GIORNALE.ANN")), (std::vector<std::string>{"MAR15P", "AUG15A", "JUL01A"}));
-}
-
-TEST_F(YearExtractTest, AJournalOfAnEarlierYearReadsTheNextOne) {
-  // The fiscal year 2003/04 lies in the "P" folder with extension 03; the
-  // next one is 04 there, or the current journal.
-  f.Write("c/KEDRO/QVP01/GIORNALE.03", Entry("MAR15P", "1503") + Entry("SEP01P", "0109"));
-  Opened o = Open(f, "C:\\KEDRO\\QVP01\\GIORNALE@01070330060404", 820);
-  EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.name, "C:\\KEDRO\\QVP01\\GIORNALE.ANN");
-  f.files().Close(o.number);
-  EXPECT_EQ(Ids(f.Read("c/KEDRO/QVP01/GIORNALE.ANN")), (std::vector<std::string>{"MAR15P", "AUG15A", "JUL01A"}));
-}
-
-struct FailCase {
-  const char* name;
-  int status;
-  const char* message;
-  const char* nameAfter;
-};
-
-TEST_F(YearExtractTest, FailuresShowTheirMessageAndOpenNothing) {
-  const FailCase cases[] = {
-      {"C:\\QVE\\GIORN@01070430060505", 207, "*Richiesta errata", "C:\\QVE\\GIORN@01070430060505"},
-      {"C:\\KEDRO\\QVE01\\GIORNALE@01010431120404", 207, "*Richiesta errata", "C:\\KEDRO\\QVE01\\GIORNALE@01010431120404"},
-      {"C:\\KEDRO\\QVE01\\GIORNALE@01070430060503", 207, "*Richiesta errata", "C:\\KEDRO\\QVE01\\GIORNALE@01070430060503"},
-      {"C:\\KEDRO\\QVE01\\GIORNALE@0107043006", 207, "*Richiesta errata", "C:\\KEDRO\\QVE01\\GIORNALE@0107043006"},
-      {"C:\\KEDRO\\QVP03\\GIORNALE@01070430060505", 202, "*Manca l'esercizio successivo !", "C:\\KEDRO\\QVP03\\GIORNALE"},
-      {"C:\\KEDRO\\QVP02\\GIORNALE@01070430060505", 203, "*Mancano gli archivi di due esercizi !", "C:\\KEDRO\\QVP02\\GIORNALE"},
+TEST(OpenModeCode, TheSignAndTheFourDigitsRoundTrip) {
+  struct Case {
+    int code;
+    OpenModeCode parts;
   };
-  // A journal of the "P" folder whose next year is missing in both places.
-  f.Write("c/KEDRO/QVP03/GIORNALE.04", Entry("X", "0101"));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    f.shared.MessageText.clear();
-    const Opened o = Open(f, c.name, 820, 6);
-    EXPECT_EQ(o.status, c.status);
-    EXPECT_EQ(f.shared.MessageText, c.message);
-    EXPECT_EQ(o.name, c.nameAfter);
-    EXPECT_FALSE(f.files().IsOpen(6));
+  const Case cases[] = {
+      {88, {.kind = OpenKind::BinaryExclusive, .after = AfterOpen::EmptyIsMissing}},
+      {-2020, {.retryBox = true, .tries = 2, .kind = OpenKind::RandomExclusive}},
+      {3020, {.tries = 3, .kind = OpenKind::RandomExclusive}},
+      {121, {.before = BeforeOpen::Close, .kind = OpenKind::RandomExclusive, .after = AfterOpen::TestAndRelease}},
+      {820, {.before = BeforeOpen::YearExtract, .kind = OpenKind::RandomExclusive}},
+      {169, {.before = BeforeOpen::Close, .kind = OpenKind::TextOutput, .after = AfterOpen::EmptyTheFile}},
+      {0, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OpenModeCode::Decode(c.code), c.parts) << c.code;
+    EXPECT_EQ(c.parts.Code(), c.code) << c.code;
   }
-}
-
-TEST_F(YearExtractTest, AFiscalYearMarkStopsTheExtract) {
-  f.Write("c/KEDRO/QVE01/GIORNALE", Entry("JAN15A", "1501") + MarkRecord("MARKED"));
-  const Opened o = Extract("01070430060505");
-  EXPECT_EQ(o.status, 206);
-  EXPECT_EQ(f.shared.MessageText, "*E'necessario eseguire un ingresso nell'eserc.04");
-  EXPECT_EQ(o.name, "C:\\KEDRO\\QVE01\\GIORNALE.ANN");
-  EXPECT_FALSE(f.files().IsOpen(o.number));
-}
-
-TEST_F(YearExtractTest, AJournalHeldByAnotherOperator) {
-  ASSERT_EQ(f.files().Open(9, "C:\\KEDRO\\QVE01\\GIORNALE", OpenSpec{FileMode::Random, Access::Default, Share::DenyNone, 128}),
-            DosError::None);
-  const Opened o = Extract("01070430060505");
-  EXPECT_EQ(o.status, 205);
-  EXPECT_EQ(f.shared.MessageText, "*Archivio inaccessibile: altri utenti?");
-  EXPECT_FALSE(f.files().IsOpen(o.number));
-}
-
-TEST_F(YearExtractTest, AMissingJournalIsInaccessibleAndNotCreated) {
-  // The current journal is read in every case; when it is not there the
-  // extract fails, and the accounting product's folder gains no file.
-  for (const char* request : {"01070430060505", "01070430060504"}) {
-    SCOPED_TRACE(request);
-    const Opened o = Open(f, std::string("C:\\KEDRO\\QVE01\\NOJOURN@") + request, 820, 6);
-    EXPECT_EQ(o.status, 205);
-    EXPECT_EQ(f.shared.MessageText, "*Archivio inaccessibile: altri utenti?");
-    EXPECT_EQ(o.name, "C:\\KEDRO\\QVE01\\NOJOURN.ANN");
-    EXPECT_FALSE(f.files().IsOpen(6));
-    EXPECT_FALSE(f.Exists("c/KEDRO/QVE01/NOJOURN"));
-  }
-}
-
-TEST(YearExtract, AKeyEndsTheMessagePause) {
-  FileServices f("x");
-  const double start = f.Seconds();
-  Opened o = Open(f, "C:\\QVE\\G@01070430060505", 820);
-  EXPECT_EQ(o.status, 207);
-  EXPECT_LT(f.Seconds() - start, 0.5);
+  // The register's most negative value reads as its positive neighbour.
+  EXPECT_EQ(OpenModeCode::Decode(-32768), (OpenModeCode{true, 32, static_cast<BeforeOpen>(7), OpenKind::TextOutput,
+                                                      static_cast<AfterOpen>(7)}));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include "common/frame/pathcheck.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "platform/dospath.h"
 
@@ -19,8 +19,7 @@ std::string CompleteFolder(std::string folder) {
 }
 
 char DriveOfPath(const Platform& p, std::string_view path) {
-  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+  if (path.size() >= 2 && path[1] == ':' && text::IsLetter(path[0])) return text::Upper(path[0]);
   return p.dos.CurrentDrive();
 }
 
@@ -52,7 +51,7 @@ std::int16_t PathCheck(Library& lib, std::string_view path) {
   }
   if (first == '#') {
     // CHDIR changes the current folder of the drive it names, and back.
-    const std::string folder = UpperAscii(path.substr(1));
+    const std::string folder = text::UpperCase(path.substr(1));
     const char drive = DriveOfPath(p, folder);
     if (!p.dos.HasDrive(drive)) return 0;
     const std::vector<std::string> remembered = p.dos.CurrentFolder(drive);

@@ -1,12 +1,13 @@
 #include "common/frame/program.h"
 
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/base/int16.h"
+#include "common/base/textutil.h"
 #include "platform/handover.h"
 
 namespace kevul {
@@ -15,18 +16,16 @@ std::optional<std::string> ChainProgramName(std::string_view target) {
   while (!target.empty() && target.back() == ' ') target.remove_suffix(1);
   const auto cut = target.find_last_of("\\:/");
   if (cut != std::string_view::npos) target.remove_prefix(cut + 1);
-  std::string name;
-  for (char c : target) name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  std::string name = text::UpperCase(target);
   if (name.size() > 4 && name.compare(name.size() - 4, 4, ".EXE") == 0) name.resize(name.size() - 4);
   if (name.empty() || name.size() > 8) return std::nullopt;
   for (char c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return std::nullopt;
+    if (!text::IsLetter(c) && !text::IsDigit(c) && c != '_' && c != '-') return std::nullopt;
   return name;
 }
 
 std::string ProgramExecutable(const Settings& settings, const std::string& name) {
-  std::string lower;
-  for (char c : name) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  const std::string lower = text::LowerCase(name);
   if (auto path = settings.Get("programs", lower)) return settings.ResolvePath(*path);
   std::string dir = ExecutableDir();
   if (auto d = settings.Get("programs", "dir")) dir = settings.ResolvePath(*d);
@@ -196,8 +195,8 @@ int RunExecutable(std::string_view name, const ProgramMain& main) {
     h.headless = true;
     h.clockMicros = platform->virtualClock()->Micros();
     h.keyScript = FormatKeyScript(platform->input()->Remaining());
-    h.mouseRow = static_cast<std::int16_t>(platform->input()->MouseRow());
-    h.mouseCol = static_cast<std::int16_t>(platform->input()->MouseCol());
+    h.mouseRow = ClampInt16(platform->input()->MouseRow());
+    h.mouseCol = ClampInt16(platform->input()->MouseCol());
   }
   const int fd = WriteHandoverFile(h);
   if (fd < 0) {

@@ -7,6 +7,7 @@
 #include "chain_programs.h"
 #include "common/frame/program.h"
 #include "platform/handover.h"
+#include "machine_settings.h"
 #include "temp_dir.h"
 
 extern char** environ;
@@ -38,17 +39,22 @@ class ChainTest : public ::testing::Test {
     dir.Write("KEVULARC", Records());
     std::filesystem::create_directories(dir.path() / "SUB");
   }
-  std::string SettingsText(const std::string& mode = "") const {
+  testsupport::MachineSettings Machine(const std::string& mode = "") const {
     const std::string bin = BinDir();
-    std::string s = "[headless]\nkeys =\ndump = " + dir.File("dump.txt") + "\n";
-    s += "[test]\nmap = " + dir.File("MAP.TXT") + "\narchive = " + dir.File("KEVULARC") + "\nmode = " + mode + "\n";
-    s += "[programs]\nkevula = " + bin + "/chain_test_a\n";
-    s += "kevulb = " + bin + "/chain_test_b\n" + extraSettings;
-    s += "[drives]\nC = " + dir.path().string() + "\ncurrent = C:\\\n";
-    return s;
+    return testsupport::MachineSettings()
+        .Keys("")
+        .Set("headless", "dump", dir.File("dump.txt"))
+        .Set("test", "map", dir.File("MAP.TXT"))
+        .Set("test", "archive", dir.File("KEVULARC"))
+        .Set("test", "mode", mode)
+        .Set("programs", "kevula", bin + "/chain_test_a")
+        .Set("programs", "kevulb", bin + "/chain_test_b")
+        .Add(morePrograms)
+        .Drive('C', dir.path().string())
+        .Current("C:\\");
   }
   int RunProcess(const std::string& mode = "") {
-    dir.Write("machine.ini", SettingsText(mode));
+    dir.Write("machine.ini", Machine(mode).Text());
     const std::string exe = BinDir() + "/chain_test_a";
     setenv(kMachineEnv, dir.File("machine.ini").c_str(), 1);
     char* argv[] = {const_cast<char*>("KEVULA"), nullptr};
@@ -61,14 +67,14 @@ class ChainTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   testsupport::TempDir dir;
-  std::string extraSettings;  // more [programs] lines
+  testsupport::MachineSettings morePrograms;  // more [programs] keys
 };
 
 TEST_F(ChainTest, InOneProcessTheBlockAndFilesSurviveAndComeBack) {
   ProgramTable table;
   table.Add("KEVULA", testprograms::ProgramA);
   table.Add("KEVULB", testprograms::ProgramB);
-  auto platform = MakeHeadlessPlatform(Settings::Parse(SettingsText()));
+  auto platform = MakeHeadlessPlatform(Machine().Build());
   SharedBlock shared;
   const ChainRecord run = RunChainInProcess(table, "KEVULA", *platform, shared);
   EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVULA", "KEVULB", "KEVULA"}));
@@ -94,7 +100,7 @@ TEST_F(ChainTest, AsRealExecutablesTheBlockAndFilesSurviveAndComeBack) {
 TEST_F(ChainTest, MissingTargetShowsAMessageAndLosesNothing) {
   ProgramTable table;
   table.Add("KEVULA", testprograms::ProgramA);
-  auto platform = MakeHeadlessPlatform(Settings::Parse(SettingsText("missing")));
+  auto platform = MakeHeadlessPlatform(Machine("missing").Build());
   SharedBlock shared;
   const ChainRecord run = RunChainInProcess(table, "KEVULA", *platform, shared);
   EXPECT_NE(run.exitCode, 0);
@@ -109,7 +115,7 @@ TEST_F(ChainTest, MissingTargetShowsAMessageAndLosesNothing) {
   // A target that is there but cannot be started fails the same way.
   dir.Write("BADPROG", "not a program");
   std::filesystem::permissions(dir.path() / "BADPROG", std::filesystem::perms::owner_all);
-  extraSettings = "kevulz = " + dir.File("BADPROG") + "\n";
+  morePrograms.Set("programs", "kevulz", dir.File("BADPROG"));
   EXPECT_EQ(RunProcess("missing"), 1);
   EXPECT_EQ(dir.Read("KEVULARC"), Records());
 }

@@ -14,6 +14,7 @@
 #include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/printing/printer.h"
+#include "common/screen/wait.h"
 #include "common/text/numtext.h"
 
 namespace kevul {
@@ -25,7 +26,7 @@ using text::Code;
 using text::IsDigit;
 
 constexpr char kMarkerChar = static_cast<char>(135);
-constexpr int kOutputChannel = 10, kWorkChannel = 9;
+constexpr int kOutputChannel = kPrintChannel, kWorkChannel = 9;
 constexpr std::size_t kMaxBlockLines = 50, kMaxSeparators = 10;
 constexpr unsigned char kDate = '}', kDigits = '{', kSign = 241, kFill = 183, kFillStars = 184;
 constexpr std::string_view kNoLayout = "*Trasferimento a Excel non ancora attivato";
@@ -181,35 +182,36 @@ std::string FillTemplate(std::string_view tpl, std::string_view text, std::vecto
   return out;
 }
 
+// Replaces each run of `c` in t by `by` where replace(first) says so of the
+// run that begins at index first.
+template <typename Replace>
+void ReplaceRuns(std::string& t, char c, char by, Replace replace) {
+  const std::size_t n = t.size();
+  for (std::size_t i = 0; i < n;) {
+    if (t[i] != c) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < n && t[j] == c) ++j;
+    if (replace(i))
+      for (std::size_t m = i; m < j; ++m) t[m] = by;
+    i = j;
+  }
+}
+
 void Replace(const ExportState& x, std::string& t) {
   const std::size_t n = t.size();
   if (x.dashReplacement && x.dashChar != '-') {
-    for (std::size_t i = 0; i < n;) {
-      if (t[i] != '-') {
-        ++i;
-        continue;
-      }
-      std::size_t j = i;
-      while (j < n && t[j] == '-') ++j;
+    // A dash with a digit after it (past blanks) is a minus and stays.
+    ReplaceRuns(t, '-', x.dashChar, [&](std::size_t i) {
       std::size_t k = i + 1;
       while (k < n && t[k] == ' ') ++k;
-      if (!(k < n && IsDigit(t[k])))
-        for (std::size_t m = i; m < j; ++m) t[m] = x.dashChar;
-      i = j;
-    }
+      return !(k < n && IsDigit(t[k]));
+    });
   }
   if (x.underscoreChar != '-') {
-    for (std::size_t i = 0; i < n;) {
-      if (t[i] != '_') {
-        ++i;
-        continue;
-      }
-      std::size_t j = i;
-      while (j < n && t[j] == '_') ++j;
-      if (i > 0 && t[i - 1] != ' ')
-        for (std::size_t m = i; m < j; ++m) t[m] = x.underscoreChar;
-      i = j;
-    }
+    ReplaceRuns(t, '_', x.underscoreChar, [&](std::size_t i) { return i > 0 && t[i - 1] != ' '; });
   }
   if (n > 70) {
     if (const std::size_t p = t.find(static_cast<char>(255), 70); p != std::string::npos) t[p] = static_cast<char>(160);
@@ -329,12 +331,7 @@ void ShowConverted(Library& lib, std::string_view t) {
   screen.SetColor(14, 0);
   screen.PrintAt(row, column, t.substr(0, static_cast<std::size_t>(81 - column)));
   screen.SetColor(7, 0);
-  std::string key;
-  while ((key = lib.platform.keyboard().Poll()).empty()) {
-    lib.platform.Present();
-    lib.platform.clock().Idle();
-  }
-  if (key == "\x1b") {
+  if (WaitForAnyKey(lib) == "\x1b") {
     x.showMode = false;
     s.StatusCode = printstate::kInterrupted;
   }

@@ -12,13 +12,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/base/int16.h"
+#include "common/base/packed.h"
+#include "common/base/status.h"
 #include "common/base/textutil.h"
-#include "common/files/fileopen.h"
 #include "common/frame/library.h"
 #include "common/printing/printer.h"
 #include "common/screen/editor.h"
 #include "common/screen/input.h"
 #include "common/screen/message.h"
+#include "common/screen/wait.h"
 
 namespace kevul {
 
@@ -36,11 +39,10 @@ constexpr std::string_view kInterrupted = "Stampa interrotta";
 constexpr std::string_view kEnded = "Stampa terminata";
 constexpr std::string_view kEndMark = "\0\0"sv;
 constexpr char kEsc = 27;
-constexpr int kEnterKey = -1, kF5 = 5, kF9 = 9, kF10 = 10, kEscKey = 11;
 constexpr int kWaitMap = 30003, kAlignmentMap = 30004;
 constexpr double kNotReadyWait = 3.0;
-
-std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
+// A LastMessageCode no state has: the state is shown again.
+constexpr std::int16_t kStateShownAgain = status::kErrorShown;
 
 DosDevice PortDevice(int n) {
   switch (n) {
@@ -55,9 +57,9 @@ std::string PortName(int port) { return "LPT" + std::to_string(port) + ":"; }
 
 void OpenPort(Library& lib, int port) {
   FileTable& files = lib.platform.files;
-  files.Close(10);
+  files.Close(kPrintChannel);
   // A port that cannot be opened shows at the first write as not ready.
-  files.Open(10, PortName(port), OpenSpec{FileMode::Output});
+  files.Open(kPrintChannel, PortName(port), OpenSpec{FileMode::Output});
 }
 
 // Writes the text to the DOS printer device, which stays open on a file
@@ -122,7 +124,7 @@ std::string ShowState(Library& lib, bool alignment) {
   SharedBlock& s = lib.shared;
   EditorBlock& e = lib.editor;
   PrinterDriverState& d = *lib.printer;
-  const int state = s.StatusCode;
+  const std::int16_t state = s.StatusCode;
   auto compose = [&](std::string_view title) {
     std::string text;
     switch (state) {
@@ -162,12 +164,17 @@ std::string ShowState(Library& lib, bool alignment) {
   e.FieldMask = text;
   s.MessageText = text;
   ShowMessage(lib);
-  s.StatusCode = I16(state);
-  s.LastMessageCode = I16(state);
+  s.StatusCode = state;
+  s.LastMessageCode = state;
   return text;
 }
 
 enum class OperatorAnswer { GoOn, Interrupt, Accept, PrintAgain, PromptAgain };
+
+// The one-key field of the operator's answer: bright white on black, level
+// 3, repeat level 3, text.
+constexpr ColorPair kAnswerColors{15, 0};
+constexpr FieldAttributeCode kAnswerAttributes{3, 3, 1};
 
 // Waits for the operator with the field editor in one-key mode after the
 // message (a one-column field for the alignment test).
@@ -178,22 +185,22 @@ OperatorAnswer AskOperator(Library& lib, bool alignment, const std::string& show
   const int row = s.MessageRow > 0 ? s.MessageRow : 1;
   const int column = s.MessageRow > 0 ? s.MessageColumn : 33;
   for (;;) {
-    s.FieldLength = I16(alignment ? 1 : 0);
-    s.FieldRow = I16(row);
-    s.FieldColumn = I16(std::clamp(column + static_cast<int>(std::min<std::size_t>(shown.size(), 80)), 1, 80));
+    s.FieldLength = ClampInt16(alignment ? 1 : 0);
+    s.FieldRow = ClampInt16(row);
+    s.FieldColumn = ClampInt16(std::clamp(column + static_cast<int>(std::min<std::size_t>(shown.size(), 80)), 1, 80));
     // The letter typed at the last prompt goes.
     if (alignment) lib.platform.screen.PrintAt(s.FieldRow, s.FieldColumn, " ");
-    s.FieldColors = 1500;
-    s.FieldAttributes = 331;
+    s.FieldColors = kAnswerColors.Code();
+    s.FieldAttributes = kAnswerAttributes.Code();
     s.CursorColumn = -1;
-    s.KeyCode = I16(-(alignment ? kAlignmentMap : kWaitMap));
+    s.KeyCode = ClampInt16(-(alignment ? kAlignmentMap : kWaitMap));
     e.FieldMask.clear();
     const std::int16_t state = s.StatusCode;
     EditField(lib);
     s.StatusCode = state;
     e.FieldMask = shown;
     const int key = s.KeyCode;
-    if (key == kF5 || key == kEscKey) return OperatorAnswer::Interrupt;
+    if (key == keycode::kF5 || key == keycode::kEsc) return OperatorAnswer::Interrupt;
     if (alignment) {
       // A character typed fills the one-column field and ends the editing.
       if (key == 0) {
@@ -201,10 +208,10 @@ OperatorAnswer AskOperator(Library& lib, bool alignment, const std::string& show
         return text::Upper(typed) == text::Upper(d.keyLetter) ? OperatorAnswer::PrintAgain
                                                               : OperatorAnswer::PromptAgain;
       }
-      if (key == kEnterKey || key == kF9 || key == kF10) return OperatorAnswer::Accept;
+      if (key == keycode::kEnter || key == keycode::kF9 || key == keycode::kF10) return OperatorAnswer::Accept;
       continue;
     }
-    if (key == kEnterKey || key == kF9 || key == kF10 || key == 0) return OperatorAnswer::GoOn;
+    if (key == keycode::kEnter || key == keycode::kF9 || key == keycode::kF10 || key == 0) return OperatorAnswer::GoOn;
   }
 }
 
@@ -226,13 +233,13 @@ DosError Output(Library& lib) {
   std::string out = t;
   if (const std::size_t blank = out.find(static_cast<char>(255)); blank != std::string::npos) out[blank] = ' ';
   if (out.ends_with(kEndMark)) out.resize(out.size() - 2);
-  if (d.channel10) return lib.platform.files.WriteText(10, out);
+  if (d.channel10) return lib.platform.files.WriteText(kPrintChannel, out);
   return WriteDosPrinter(lib, out);
 }
 
 void SetPrinting(SharedBlock& s) {
   s.StatusCode = printstate::kPrinting;
-  s.LastMessageCode = 0;
+  s.LastMessageCode = status::kOk;
 }
 
 }  // namespace
@@ -251,7 +258,7 @@ std::int16_t CheckPrinter(Library& lib, std::int16_t n) {
     return files.PrinterStatus(PortDevice(n)) == DosError::None ? -1 : 0;
   }
   if (n == 10) return PrinterReady(lib);
-  if (n >= 11 && n <= 13) return files.WriteText(10, std::string()) == DosError::None ? -1 : 0;
+  if (n >= 11 && n <= 13) return files.WriteText(kPrintChannel, std::string()) == DosError::None ? -1 : 0;
   return 0;
 }
 
@@ -269,35 +276,30 @@ void PrintLine(Library& lib) {
   d.lastLine = e.PrintText;
 
   // 2. The command.
-  const int command = s.PrintCommand;
-  s.PrintCommand = 0;
-  if (command > 0) {
-    if (command < 10) {
-      d.port = command;
-      d.reopen = true;
-    } else {
-      d.port = command % 100;
-    }
+  const PrintCommandCode command = PrintCommandCode::Decode(s.PrintCommand);
+  s.PrintCommand = printcmd::kPrint;
+  if (command.ChoosesPort()) {
+    d.port = command.port;
+    d.reopen = !command.callerChannel;
     d.channel10 = true;
     return;
   }
+  // The -1xx form of a command that is no switch only returns.
+  if (command.returnOnly && !command.IsSwitch()) return;
   const bool fileFilter = d.pcl || d.plainText;
   bool alignment = false;
   bool jobStart = false;
-  switch (command) {
-    case printcmd::kPrint:
-    case printcmd::kNothing:
-      break;
+  switch (command.command) {
     case printcmd::kJobStart:
       jobStart = true;
       d.title.clear();
-      s.LastMessageCode = 0;
+      s.LastMessageCode = status::kOk;
       if (d.spool || d.plainText) {
         if (s.StatusCode != printstate::kJobEnd) {
           s.StatusCode = printstate::kPrinting;
           s.LastMessageCode = printstate::kPrinting;
         }
-      } else if (CheckPrinter(lib, I16(d.port + 10)) == 0) {
+      } else if (CheckPrinter(lib, ClampInt16(d.port + 10)) == 0) {
         s.StatusCode = printstate::kNotReady;
       } else if (s.StatusCode < printstate::kReady) {
         s.StatusCode = printstate::kReady;
@@ -319,44 +321,41 @@ void PrintLine(Library& lib) {
         SetPrinting(s);
       }
       break;
-    case -4:
-    case -104:
+    case printcmd::kAllOff:
       d.pcl = d.plainText = d.spool = d.exportOn = false;
-      if (command == -104) return;
+      if (command.returnOnly) return;
       break;
-    case -5:
-    case -105:
+    case printcmd::kPcl:
       d.pcl = true;
       SetPrinting(s);
-      if (command == -105) {
+      if (command.returnOnly) {
         if (e.PrintText.empty()) return;
         s.LastMessageCode = printstate::kPrinting;
       }
       break;
-    case -6: case -8: case -11: case -106: case -108: case -111:
+    case printcmd::kPlainText:
+    case printcmd::kPlainTextToo:
+    case printcmd::kPlainTextAlso:
       d.plainText = true;
       SetPrinting(s);
-      if (command < -99) return;
+      if (command.returnOnly) return;
       break;
-    case -7:
-    case -107:
+    case printcmd::kSpool:
       d.spool = true;
-      if (command == -107) return;
+      if (command.returnOnly) return;
       break;
-    case -9:
-    case -109:
+    case printcmd::kExport:
       d.plainText = d.exportOn = true;
       SetPrinting(s);
-      if (command == -109) return;
+      if (command.returnOnly) return;
       break;
-    case -12:
-    case -112:
+    case printcmd::kPrinting:
       SetPrinting(s);
-      if (command == -112) return;
+      if (command.returnOnly) return;
       break;
     default:
-      // Other commands have no effect of their own; -13 to -99 print.
-      if (command < -99) return;
+      // kPrint and kNothing print; other commands have no effect of their
+      // own, and -13 to -99 print.
       break;
   }
 
@@ -376,7 +375,7 @@ void PrintLine(Library& lib) {
       const std::string key = lib.platform.keyboard().Poll();
       interrupt = key.size() == 1 && key[0] == kEsc;
     }
-    if (alignment) s.StatusCode = CheckPrinter(lib, I16(d.port + 10)) ? printstate::kReady : printstate::kNotReady;
+    if (alignment) s.StatusCode = CheckPrinter(lib, ClampInt16(d.port + 10)) ? printstate::kReady : printstate::kNotReady;
     if (interrupt) {
       interrupt = false;
       if (s.StatusCode == printstate::kNotReady) return;
@@ -411,7 +410,7 @@ void PrintLine(Library& lib) {
         return;
       }
       if (answer == OperatorAnswer::PromptAgain) {
-        s.LastMessageCode = 99;
+        s.LastMessageCode = kStateShownAgain;
         continue;
       }
     }
@@ -429,7 +428,7 @@ void PrintLine(Library& lib) {
     }
     if (s.StatusCode == printstate::kInterrupted) continue;
     if (error != DosError::None || s.StatusCode == printstate::kNotReady || alignment) {
-      s.LastMessageCode = 99;
+      s.LastMessageCode = kStateShownAgain;
       e.PrintText = d.lastLine;
       continue;
     }

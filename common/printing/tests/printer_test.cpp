@@ -12,13 +12,18 @@ namespace {
 
 using namespace std::string_view_literals;
 using testsupport::HeadlessLibrary;
+using testsupport::MachineSettings;
 using testsupport::TempDir;
 
 // A program with LPT1 on a host file, LPT2 off line and LPT3 not set up.
 struct Printers {
-  explicit Printers(std::string_view script = {}, std::string_view more = {})
-      : h(script, "[printers]\nLPT1 = file " + out.File("lpt1.prn") + "\nLPT2 = file " + out.File("lpt2.prn") +
-                      "\nLPT2.ready = no\n" + std::string(more),
+  explicit Printers(std::string_view script = {}, const MachineSettings& more = {})
+      : h(script,
+          MachineSettings()
+              .Printer("LPT1", "file " + out.File("lpt1.prn"))
+              .Printer("LPT2", "file " + out.File("lpt2.prn"))
+              .PrinterOffLine("LPT2")
+              .Add(more),
           60) {}
 
   TempDir out;
@@ -243,6 +248,43 @@ TEST(PrintLine, CommandsThatOnlySwitchReturnWithoutPrinting) {
     EXPECT_EQ(p.Printed(), c.prints ? "x" : "") << c.command;
     EXPECT_EQ(p.s.PrintCommand, 0) << c.command;
   }
+}
+
+TEST(PrintLine, TheReturnFormOfACommandThatIsNoSwitchOnlyReturns) {
+  for (const int command : {-100, -101, -102, -103, -110, -113, -199, -205}) {
+    Printers p;
+    p.Print(1);
+    p.s.StatusCode = 7;
+    p.Print(command, "x");
+    EXPECT_EQ(p.Printed(), "") << command;
+    EXPECT_EQ(p.s.StatusCode, 7) << command;  // no job start, no state
+    EXPECT_EQ(p.e.FieldMask, "") << command;
+  }
+}
+
+TEST(PrintCommandCode, PortsAndCommandsRoundTrip) {
+  struct Case {
+    int code;
+    PrintCommandCode parts;
+  };
+  const Case cases[] = {
+      {0, {}},
+      {3, {.port = 3}},
+      {101, {.port = 1, .callerChannel = true}},
+      {12, {.port = 12, .callerChannel = true}},
+      {100, {.port = 0, .callerChannel = true}},
+      {printcmd::kJobStart, {.command = printcmd::kJobStart}},
+      {-105, {.command = printcmd::kPcl, .returnOnly = true}},
+      {-150, {.command = -50, .returnOnly = true}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrintCommandCode::Decode(c.code), c.parts) << c.code;
+    EXPECT_EQ(c.parts.Code(), c.code) << c.code;
+  }
+  EXPECT_EQ(PrintCommandCode::Decode(205).port, 5);  // the port MOD 100
+  EXPECT_TRUE(PrintCommandCode::Decode(100).ChoosesPort());
+  EXPECT_TRUE(PrintCommandCode::Decode(-111).IsSwitch());
+  EXPECT_FALSE(PrintCommandCode::Decode(-110).IsSwitch());
 }
 
 TEST(PrintLine, ALongTitleIsLeftOutOfTheMessage) {

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "common/base/int16.h"
+#include "common/base/packed.h"
+#include "common/base/status.h"
+#include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/screen/input.h"
 #include "common/screen/message.h"
@@ -17,29 +21,25 @@ namespace kevul {
 
 namespace {
 
-constexpr std::int16_t I16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
+// The field of one-key mode: light grey on black, level 3, repeat level 3,
+// text as typed.
+constexpr ColorPair kOneKeyColors{7, 0};
+constexpr FieldAttributeCode kOneKeyAttributes{3, 3, 0};
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+// Ranges of exit codes: Ins to 29 (Ins, Del, Shift-F1 to Shift-F4) give the
+// field its old text back; 26 to 99 (shifted and other function keys, the
+// mouse's commands) leave the field as navigation does; F1 to Backspace are
+// the keys that signed entry lets through with a warning.
+constexpr int kLastRestoringExit = 29;
+constexpr int kFirstCommandExit = 26;
+constexpr int kLastCommandExit = 99;
+constexpr int kLastMovingExit = keycode::kBackspace;
 
-std::string Trim(std::string_view s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  const auto b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
-
-std::string LeftAligned(std::string_view s, std::size_t n) {
-  std::string t = Trim(s);
-  t.resize(n, ' ');
-  return t;
-}
-
-std::string RightAligned(std::string_view s, std::size_t n) {
-  const std::string t = Trim(s);
-  if (t.size() >= n) return t.substr(t.size() - n);
-  return std::string(n - t.size(), ' ') + t;
-}
+using text::AllBlank;
+using text::IsDigit;
+using text::LeftIn;
+using text::RightEndIn;
+using text::Trim;
 
 // The digits of |v| in units of 10^-decimals, without leading zeros ("0" for 0).
 std::string UnitDigits(double v, int decimals) {
@@ -62,7 +62,7 @@ class Editor {
       const std::int16_t exit = s_.KeyCode;
       ShowMessage(lib_);
       s_.KeyCode = exit;
-      if (s_.StatusCode == 0) return;
+      if (s_.StatusCode == status::kOk) return;
     }
   }
 
@@ -77,7 +77,7 @@ class Editor {
     if (s_.FieldLength < 0) s_.FieldLength = 0;
     if (s_.FieldColumn < 1) s_.FieldColumn = 1;
     if (s_.FieldColumn > 80) s_.FieldColumn = 80;
-    if (s_.FieldColumn + s_.FieldLength - 1 > 80) s_.FieldLength = I16(81 - s_.FieldColumn);
+    if (s_.FieldColumn + s_.FieldLength - 1 > 80) s_.FieldLength = ClampInt16(81 - s_.FieldColumn);
     len_ = s_.FieldLength;
     first_ = s_.FieldColumn;
     end_ = first_ + len_ - 1;
@@ -87,15 +87,15 @@ class Editor {
     oneKey_ = len_ == 0;
     cursorVisible_ = true;
     if (oneKey_) {
-      s_.FieldColors = 700;
-      s_.FieldAttributes = 330;
+      s_.FieldColors = kOneKeyColors.Code();
+      s_.FieldAttributes = kOneKeyAttributes.Code();
       cursorVisible_ = s_.CursorColumn < 0;
       s_.CursorColumn = 0;
     }
-    const int attributes = std::abs(static_cast<int>(s_.FieldAttributes));
-    s_.FieldLevel = I16(attributes / 100 % 10);
-    s_.FieldRepeatLevel = I16(attributes / 10 % 10);
-    s_.FieldType = I16(attributes % 10);
+    const FieldAttributeCode attributes = FieldAttributeCode::Decode(s_.FieldAttributes);
+    s_.FieldLevel = ClampInt16(attributes.level);
+    s_.FieldRepeatLevel = ClampInt16(attributes.repeatLevel);
+    s_.FieldType = ClampInt16(attributes.kind);
     kind_ = s_.FieldType;
     template_ = !e_.FieldMask.empty() && e_.FieldMask.back() == '_';
     decimalMask_ = kind_ > 4 && e_.FieldMask.find(',') != std::string::npos;
@@ -117,17 +117,18 @@ class Editor {
   // Returns false when the call ends without evaluation.
   bool Pass() {
     e_.TypedValue = 0;
-    s_.StatusCode = 0;
+    s_.StatusCode = status::kOk;
     insert_ = s_.KeyCode == keycode::kIns;
     lastTyped_ = end_;
     typed_ = false;
-    fg_ = s_.FieldColors / 100;
-    bg_ = s_.FieldColors % 100;
+    const ColorPair colors = ColorPair::Decode(s_.FieldColors);
+    fg_ = colors.foreground;
+    bg_ = colors.background;
     bool evaluateNow = false;
     if (s_.KeyCode < -1) {
       switch (s_.KeyCode) {
         case editcmd::kSignedMinus: st_.sign = Sign::Minus; break;
-        case editcmd::kUnsigned: case -10: st_.sign = Sign::None; break;
+        case editcmd::kUnsigned: case editcmd::kUnsignedToo: st_.sign = Sign::None; break;
         case editcmd::kSignedPlus: st_.sign = Sign::MinusPlus; break;
         case editcmd::kEngineMarker: break;
         case editcmd::kEvaluateNow: evaluateNow = true; break;
@@ -164,10 +165,10 @@ class Editor {
       }
     }
     if (s_.CursorColumn < first_ || s_.CursorColumn > end_)
-      s_.CursorColumn = I16(s_.CursorColumn == -1 && !oneKey_ ? end_ : first_);
+      s_.CursorColumn = ClampInt16(s_.CursorColumn == -1 && !oneKey_ ? end_ : first_);
     int exit = keycode::kEnter;
     if (!evaluateNow) exit = KeyLoop();
-    s_.KeyCode = I16(exit);
+    s_.KeyCode = ClampInt16(exit);
     return Evaluate();
   }
 
@@ -237,10 +238,10 @@ class Editor {
       }
       if (key.size() == 2 && key[0] == '\0') {
         switch (static_cast<unsigned char>(key[1])) {
-          case 39: key = "@"; break;
-          case 40: key = "#"; break;
-          case 26: key = shift ? "{" : "["; break;
-          case 27: key = shift ? "}" : "]"; break;
+          case keys::kAltSemicolon: key = "@"; break;
+          case keys::kAltQuote: key = "#"; break;
+          case keys::kAltLeftBracket: key = shift ? "{" : "["; break;
+          case keys::kAltRightBracket: key = shift ? "}" : "]"; break;
           default: break;
         }
       }
@@ -278,12 +279,12 @@ class Editor {
       const int code = scan - keycode::kExtendedOffset;
       if (shifted) {
         switch (scan) {
-          case keys::kHome: return 31;
-          case keys::kEnd: return 32;
-          case keys::kUp: return 33;
-          case keys::kDown: return 34;
-          case keys::kIns: return 35;
-          case keys::kDel: return 36;
+          case keys::kHome: return editexit::kShiftHome;
+          case keys::kEnd: return editexit::kShiftEnd;
+          case keys::kUp: return editexit::kShiftUp;
+          case keys::kDown: return editexit::kShiftDown;
+          case keys::kIns: return editexit::kShiftIns;
+          case keys::kDel: return editexit::kShiftDel;
           default: break;
         }
       }
@@ -300,7 +301,7 @@ class Editor {
           continue;
         case keys::kShiftTab:
           if (FirstColumn()) return keycode::kBackspace;
-          s_.CursorColumn = I16(first_);
+          s_.CursorColumn = ClampInt16(first_);
           PlaceCursor();
           continue;
         case keys::kIns:
@@ -312,9 +313,9 @@ class Editor {
           DeleteAtCursor();
           PlaceCursor();
           continue;
-        case keys::kCtrlHome: return 3;
-        case keys::kCtrlEnd: return 4;
-        case 162: case 157: return 90;
+        case keys::kCtrlHome: return editexit::kCtrlHome;
+        case keys::kCtrlEnd: return editexit::kCtrlEnd;
+        case keys::kAltIns: case keys::kAltRight: return editexit::kAltInsOrRight;
         default: break;
       }
       if (code < 0) continue;  // Alt with a letter
@@ -329,10 +330,10 @@ class Editor {
     }
     if (key.size() == 2 && key[0] == '\0') {
       switch (static_cast<unsigned char>(key[1])) {
-        case keys::kCtrlHome: return 3;
-        case keys::kCtrlEnd: return 4;
+        case keys::kCtrlHome: return editexit::kCtrlHome;
+        case keys::kCtrlEnd: return editexit::kCtrlEnd;
         case keys::kShiftTab: return keycode::kBackspace;  // the wait stands in its first column
-        case 162: case 157: return 90;
+        case keys::kAltIns: case keys::kAltRight: return editexit::kAltInsOrRight;
         default: return KeyCodeOf(key);
       }
     }
@@ -354,9 +355,9 @@ class Editor {
       const bool increment = c == '+' && !e_.IncrementBase.empty() && !PlusShown();
       if (clear || increment) {
         if (clear) {
-          e_.FieldText = LeftAligned(e_.FieldBlank, static_cast<std::size_t>(len_));
+          e_.FieldText = LeftIn(Trim(e_.FieldBlank), static_cast<std::size_t>(len_));
         } else {
-          e_.FieldText = RightAligned(Trim(DecimalText(ReadDecimal(e_.IncrementBase) + 1)), static_cast<std::size_t>(len_));
+          e_.FieldText = RightEndIn(Trim(DecimalText(ReadDecimal(e_.IncrementBase) + 1)), static_cast<std::size_t>(len_));
         }
         lastTyped_ = 0;
         if (SignedEntry() && !noCodes99_) return c == '=' ? 99 : 100;
@@ -391,11 +392,11 @@ class Editor {
     if (temporaryMap_) {
       s_.KeyCode = getkey::kRestoreMap;
       GetKey(lib_);
-      s_.KeyCode = I16(exit);
+      s_.KeyCode = ClampInt16(exit);
       temporaryMap_ = false;
     }
     if (masked_ || oneKey_) {
-      s_.StatusCode = 0;
+      s_.StatusCode = status::kOk;
       return false;
     }
     const std::size_t n = static_cast<std::size_t>(len_);
@@ -417,15 +418,15 @@ class Editor {
       }
     }
     if (pointAsComma_ && e_.FieldText.find('.') != std::string::npos) PointToComma();
-    if (exit >= 24 && exit <= 29) e_.FieldText = e_.FieldBefore;
+    if (exit >= keycode::kIns && exit <= kLastRestoringExit) e_.FieldText = e_.FieldBefore;
 
-    int status = 0;
-    if (e_.FieldText != e_.FieldBefore) status = 1;
-    if (IsBlank(e_.FieldText)) status = 2;
-    if (kind_ >= 3 && invalid && status != 2) status = 3;
+    int condition = status::kOk;
+    if (e_.FieldText != e_.FieldBefore) condition = status::kChanged;
+    if (AllBlank(e_.FieldText)) condition = status::kEmpty;
+    if (kind_ >= 3 && invalid && condition != status::kEmpty) condition = status::kBadNumber;
     bool commaAppended = false;
-    if (decimalMask_ && status < 2 && e_.FieldText.find(',') == std::string::npos && n > 0) {
-      e_.FieldText = RightAligned(e_.FieldText, n).substr(1) + ",";
+    if (decimalMask_ && condition < status::kEmpty && e_.FieldText.find(',') == std::string::npos && n > 0) {
+      e_.FieldText = RightEndIn(Trim(e_.FieldText), n).substr(1) + ",";
       commaAppended = true;
     }
     e_.FieldDisplay = template_ ? std::string(n, '_') : kind_ >= 3 ? std::string(n, ' ') : e_.FieldText;
@@ -435,15 +436,15 @@ class Editor {
       const auto last = e_.FieldDisplay.find_last_not_of(' ');
       for (std::size_t k = last == std::string::npos ? 0 : last + 1; k < n; ++k) e_.FieldDisplay[k] = '_';
     }
-    s_.StatusCode = I16(status);
+    s_.StatusCode = ClampInt16(condition);
 
-    if ((kind_ != 0 || template_) && s_.StatusCode <= 2) {
-      if (s_.StatusCode != 2) {
+    if ((kind_ != 0 || template_) && s_.StatusCode <= status::kEmpty) {
+      if (s_.StatusCode != status::kEmpty) {
         if (kind_ >= 5) {
-          const std::string trimmed = Trim(e_.FieldText);
+          const std::string trimmed(Trim(e_.FieldText));
           int plus = 0;  // a "+" put in front, which the screen does not show
           if (PlusShown() && ReadDecimal(trimmed) > 0 && trimmed.front() != '+') {
-            e_.FieldText = RightAligned("+" + trimmed, n);
+            e_.FieldText = RightEndIn("+" + trimmed, n);
             plus = 1;
           }
           // The normaliser names an offending character by its position;
@@ -454,28 +455,29 @@ class Editor {
           NormalizeNumberDate(lib_);
           const int position = s_.CursorColumn;
           s_.CursorColumn = cursor;
-          if (s_.StatusCode >= 3 && s_.StatusCode <= 9) {
+          if (status::IsRefused(s_.StatusCode)) {
             if (commaAppended && !e_.FieldDisplay.empty() && e_.FieldDisplay.back() == ',') e_.FieldDisplay.back() = ' ';
             // The offending position in the field becomes a screen column.
             if (position >= 1 && position <= len_)
-              s_.CursorColumn = I16(std::clamp(first_ + static_cast<int>(lead) + position - 1 - plus, first_, end_));
+              s_.CursorColumn = ClampInt16(std::clamp(first_ + static_cast<int>(lead) + position - 1 - plus, first_, end_));
           }
         }
-        if (kind_ >= 3 && s_.StatusCode <= 2) StoreNumber();
+        if (kind_ >= 3 && s_.StatusCode <= status::kEmpty) StoreNumber();
         if (kind_ == 1 || kind_ == 2) CleanTextField(lib_);
       }
-      if (s_.StatusCode <= 2) {
-        if (template_ && e_.FieldDisplay == e_.FieldBefore && !IsBlank(e_.FieldDisplay)) s_.StatusCode = 0;
+      if (s_.StatusCode <= status::kEmpty) {
+        if (template_ && e_.FieldDisplay == e_.FieldBefore && !AllBlank(e_.FieldDisplay)) s_.StatusCode = status::kOk;
         PrintAt(first_, e_.FieldDisplay);
       }
     }
     if (s_.FieldLevel == 1) {
-      if (s_.StatusCode == 0) s_.StatusCode = 1;
-      else if (s_.StatusCode == 2 && e_.FieldDisplay == e_.FieldBefore) s_.StatusCode = 0;
+      if (s_.StatusCode == status::kOk) s_.StatusCode = status::kChanged;
+      else if (s_.StatusCode == status::kEmpty && e_.FieldDisplay == e_.FieldBefore) s_.StatusCode = status::kOk;
     }
-    const bool empty = IsBlank(e_.FieldText) || status == 2;
-    if ((empty && (exit == 14 || exit == 17 || exit == 18)) || exit == 10 || exit == 11 || (exit >= 26 && exit <= 99))
-      s_.StatusCode = -1;
+    const bool empty = AllBlank(e_.FieldText) || condition == status::kEmpty;
+    if ((empty && (exit == keycode::kUp || exit == keycode::kLeft || exit == keycode::kBackspace)) || exit == keycode::kF10 ||
+        exit == keycode::kEsc || (exit >= kFirstCommandExit && exit <= kLastCommandExit))
+      s_.StatusCode = status::kLeftByNavigation;
     screen_.SetColor(7, 0);
     return true;
   }
@@ -488,7 +490,7 @@ class Editor {
       const auto last = t.find_last_not_of(' ');
       if (last != std::string::npos && t[last] == ',' && t.size() - last - 1 >= 2) t[last] = ' ';
     }
-    const std::string trimmed = Trim(t);
+    const std::string trimmed(Trim(t));
     const auto point = trimmed.find('.');
     if (point == std::string::npos || trimmed.find('.', point + 1) != std::string::npos) return;
     if (trimmed.size() < 3 || point != trimmed.size() - 3) return;
@@ -504,8 +506,8 @@ class Editor {
     const double v = e_.TypedValue;
     if (v < 0 && st_.sign == Sign::None) {
       // A minus where none is allowed would be lost from the stored digits.
-      s_.StatusCode = 3;
-      s_.CursorColumn = I16(first_);
+      s_.StatusCode = status::kBadNumber;
+      s_.CursorColumn = ClampInt16(first_);
       return;
     }
     int decimals = 0;
@@ -518,14 +520,14 @@ class Editor {
     if (!digits.empty() && v < 0) digits[0] = '-';
     if (!digits.empty() && v > 0 && PlusShown()) digits[0] = '+';
     e_.FieldText = digits;
-    if (kind_ == 3) e_.FieldDisplay = RightAligned(Trim(DecimalText(v)), n);
+    if (kind_ == 3) e_.FieldDisplay = RightEndIn(Trim(DecimalText(v)), n);
     if (kind_ == 4) e_.FieldDisplay = e_.FieldText;
   }
 
   bool ExitRuleReturns() const {
     const int exit = s_.KeyCode;
     if (s_.StatusCode < s_.FieldLevel) return true;
-    return SignedEntry() && exit >= 1 && exit <= 18 && s_.StatusCode < s_.FieldRepeatLevel;
+    return SignedEntry() && exit >= keycode::kF1 && exit <= kLastMovingExit && s_.StatusCode < s_.FieldRepeatLevel;
   }
 
   Library& lib_;

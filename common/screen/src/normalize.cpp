@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/base/int16.h"
+#include "common/base/packed.h"
+#include "common/base/status.h"
+#include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/screen/message.h"
 #include "common/text/dates.h"
@@ -13,12 +17,11 @@ namespace kevul {
 
 namespace {
 
-constexpr std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
+using text::AllBlank;
+using text::IsDigit;
+using text::Code;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 bool IsTemplate(std::string_view mask) { return !mask.empty() && mask.back() == '_'; }
-unsigned char U(char c) { return static_cast<unsigned char>(c); }
 
 // The accented lower-case vowels of code page 437 that texts may hold, and
 // their plain letters.
@@ -45,13 +48,8 @@ bool KeptByKind2(char c) {
 }
 
 // A blank stays between these neighbours only.
-bool HoldsBlankBefore(char c) { return U(c) >= '0' || c == '&' || c == ')'; }
-bool HoldsBlankAfter(char c) { return U(c) >= '0' || c == '&' || c == '('; }
-
-int Digit2(std::string_view s, std::size_t at) {
-  if (at + 2 > s.size() || !IsDigit(s[at]) || !IsDigit(s[at + 1])) return -1;
-  return (s[at] - '0') * 10 + (s[at + 1] - '0');
-}
+bool HoldsBlankBefore(char c) { return Code(c) >= '0' || c == '&' || c == ')'; }
+bool HoldsBlankAfter(char c) { return Code(c) >= '0' || c == '&' || c == '('; }
 
 // Picture characters that receive a digit.
 bool IsDigitPlace(char c) { return c == '9' || c == 'Z'; }
@@ -103,20 +101,20 @@ void CleanTextField(Library& lib) {
   const int kind = s.FieldType;
   const bool templ = IsTemplate(e.FieldMask);
   std::size_t i = 0;
-  while (i < t.size() && !IsBlank(std::string_view(t).substr(i))) {
+  while (i < t.size() && !AllBlank(std::string_view(t).substr(i))) {
     char c = t[i];
     char look = c;  // the character as the rules below see it
-    if (U(c) > 'z') {
-      if (const char v = PlainVowel(U(c))) {
+    if (Code(c) > 'z') {
+      if (const char v = PlainVowel(Code(c))) {
         look = v;
         if (kind != 0) c = v;
       } else if (c != '~') {
         c = look = ' ';
       }
     }
-    if (c == '_' || U(c) < ' ') c = look = ' ';
+    if (c == '_' || Code(c) < ' ') c = look = ' ';
     if (kind == 1 || kind == 2) {
-      if (look >= 'a' && look <= 'z') c = look = static_cast<char>(look - 'a' + 'A');
+      if (text::IsLower(look)) c = look = text::Upper(look);
     }
     if (kind == 2) {
       if (templ && c == '/') c = look = '.';
@@ -140,7 +138,7 @@ void CleanTextField(Library& lib) {
     const std::size_t from = last == std::string::npos ? 0 : last + 1;
     for (std::size_t k = from; k < e.FieldDisplay.size() && k < e.FieldMask.size(); ++k) e.FieldDisplay[k] = e.FieldMask[k];
   }
-  if (IsBlank(t)) s.StatusCode = 2;
+  if (AllBlank(t)) s.StatusCode = status::kEmpty;
 }
 
 // ---------------------------------------------------------------- NormalizeNumberDate
@@ -148,7 +146,7 @@ void CleanTextField(Library& lib) {
 void NormalizeNumberDate(Library& lib) {
   SharedBlock& s = lib.shared;
   EditorBlock& e = lib.editor;
-  const int kind = std::abs(s.FieldAttributes % 10);
+  const int kind = FieldAttributeCode::Decode(s.FieldAttributes).kind;
   const bool templ = IsTemplate(e.FieldMask);
   std::string picture = e.FieldMask;
   int picLength = templ ? s.FieldLength : static_cast<int>(picture.size());
@@ -163,7 +161,9 @@ void NormalizeNumberDate(Library& lib) {
     for (char c : e.FieldText)
       if (IsDigit(c)) digits.push_back(c);
   } else {
-    s.StatusCode = I16(kind);
+    // Until the value is found good, the status is the field's kind: 5 a
+    // bad number, 6 to 8 a bad date of that kind.
+    s.StatusCode = ClampInt16(kind);
     e.FieldDisplay = e.FieldText;
     std::string t = e.FieldText;
     {
@@ -202,10 +202,10 @@ void NormalizeNumberDate(Library& lib) {
         continue;
       }
       auto fail = [&] {
-        s.CursorColumn = I16(i + 1);
+        s.CursorColumn = ClampInt16(i + 1);
         e.FieldText = t;
       };
-      if (U(c) < ',' || U(c) > '9' || c == '-' || c == '+') return fail();
+      if (Code(c) < ',' || Code(c) > '9' || c == '-' || c == '+') return fail();
       if (c == ',') {
         if (commaSeen || !pictureComma) return fail();
         commaSeen = true;
@@ -241,7 +241,7 @@ void NormalizeNumberDate(Library& lib) {
         const std::size_t start = kind >= 8 ? 2 : 0;
         if (date.size() < start + digits.size()) date.resize(start + digits.size(), '0');
         date.replace(start, digits.size(), digits);
-        const int day = Digit2(date, 0), month = Digit2(date, 2), year = Digit2(date, date.size() - 2);
+        const int day = text::TwoDigitValue(date, 0), month = text::TwoDigitValue(date, 2), year = text::TwoDigitValue(date, date.size() - 2);
         if (day < 1 || day > 31 || month < 1 || month > 12 || year < 0) return;
         // A two-digit year is a leap year when divisible by 4 (00 included).
         if (day > DaysInMonth(month, year)) return;
@@ -282,7 +282,7 @@ void CheckDateField(Library& lib) {
   SharedBlock& s = lib.shared;
   EditorBlock& e = lib.editor;
   const std::string saved = e.FieldText;
-  s.StatusCode = 0;
+  s.StatusCode = status::kOk;
   auto fail = [&] {
     s.MessageText = "*Data non valida";
     ShowMessage(lib);
@@ -301,7 +301,7 @@ void CheckDateField(Library& lib) {
       continue;
     }
     if (c == ' ') continue;
-    if (U(c) > ' ' && U(c) < '0') {
+    if (Code(c) > ' ' && Code(c) < '0') {
       if (++separators > 2 || group < 1 || group > 2) return fail();
       if (group == 1) digits.insert(digits.end() - 1, '0');
       group = 0;
@@ -314,7 +314,7 @@ void CheckDateField(Library& lib) {
   char separator = '/';
   int places = 0;
   for (char c : e.FieldMask) {
-    if (U(c) < '0' && c != ' ') separator = c;
+    if (Code(c) < '0' && c != ' ') separator = c;
     if (IsDigitPlace(c)) ++places;
   }
   if (digits.size() > 8) return fail();
@@ -346,7 +346,7 @@ void CheckDateField(Library& lib) {
   if (digits.size() == 6 && picLength == 10) digits = full;
   if (digits.size() == 8 && places == 6) digits = digits.substr(0, 4) + digits.substr(6, 2);
 
-  const int day = Digit2(full, 0), month = Digit2(full, 2);
+  const int day = text::TwoDigitValue(full, 0), month = text::TwoDigitValue(full, 2);
   const int year = std::atoi(full.substr(4).c_str());
   if (year < 1800 || year > 2050 || day < 1 || day > 31 || month < 1 || month > 12) return fail();
   if (day > DaysInMonth(month, year)) return fail();

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "common/base/colors.h"
+#include "common/base/int16.h"
 #include "common/frame/library.h"
 #include "platform/screen.h"
 #include "platform/services.h"
@@ -20,10 +22,10 @@ void Save(TextScreen& screen, Tones& tones, RegionStack& stack, int top, int lef
   left = std::clamp(left, 1, TextScreen::kCols);
   right = std::clamp(right, left, TextScreen::kCols);
   SavedRegion& level = stack.levels.emplace_back();
-  level.top = static_cast<std::int16_t>(top);
-  level.left = static_cast<std::int16_t>(left);
-  level.bottom = static_cast<std::int16_t>(bottom);
-  level.right = static_cast<std::int16_t>(right);
+  level.top = ClampInt16(top);
+  level.left = ClampInt16(left);
+  level.bottom = ClampInt16(bottom);
+  level.right = ClampInt16(right);
   const int width = right - left + 1;
   level.text.assign(static_cast<std::size_t>((bottom - top + 1) * width), ' ');
   std::size_t at = 0;
@@ -36,7 +38,7 @@ void Save(TextScreen& screen, Tones& tones, RegionStack& stack, int top, int lef
           // puts back only those runs.
           screen.SetColor(15, 0);
           screen.PrintAt(1, 31, "*Tabella NTQED608 insufficiente!");
-          tones.Sound(876, 2);
+          MessageTone(tones);
           return;
         }
         level.runs.push_back({0, cell.attr});

@@ -8,6 +8,7 @@
 
 using namespace kevul;
 using testsupport::HeadlessLibrary;
+using testsupport::MachineSettings;
 
 namespace {
 
@@ -417,7 +418,7 @@ TEST_F(FieldEdit, ListModeAndColumnCounter) {
 }
 
 TEST(FieldEditMono, CursorShapeFromTheEquipmentByte) {
-  HeadlessLibrary h("{Enter}", "[machine]\nvideo = mono\n");
+  HeadlessLibrary h("{Enter}", MachineSettings().Set("machine", "video", "mono"));
   h.shared.FieldRow = 3;
   h.shared.FieldColumn = 3;
   h.shared.FieldLength = 2;

@@ -6,6 +6,7 @@
 
 using namespace kevul;
 using testsupport::HeadlessLibrary;
+using testsupport::MachineSettings;
 
 namespace {
 
@@ -239,7 +240,7 @@ TEST(GetKey, PositionCommandAtTheFirstCallMovesTheMouse) {
 }
 
 TEST(GetKey, WithoutMouseMapCommandsLeaveTypedKeys) {
-  HeadlessLibrary h("q", "mouse = no\n");
+  HeadlessLibrary h("q", MachineSettings().Set("headless", "mouse", "no"));
   StartMouse(h);
   EXPECT_FALSE(h.lib->input->mouseOn);
   h.Key(-500);
@@ -255,29 +256,6 @@ TEST(GetKey, SinglePollDoesNotWait) {
   h.Key(5);
   EXPECT_EQ(h.editor.KeyText, "");
   EXPECT_EQ(h.shared.KeyCode, 0);
-}
-
-TEST(PackedHotSpots, RoundTripAndDamagedText) {
-  const HotSpotRecord recs[] = {{-3, 1, 80, -1}, {25, 72, 80, 10}};
-  HotSpotRect rect;
-  const auto packed = PackHotSpots({1, 2, 3, 4}, recs);
-  EXPECT_EQ(packed.size(), 8u + 3 * 8u);
-  EXPECT_EQ(UnpackHotSpots(packed, &rect), std::vector<HotSpotRecord>(std::begin(recs), std::end(recs)));
-  EXPECT_EQ(rect.right, 4);
-  EXPECT_TRUE(UnpackHotSpots(packed.substr(0, 13), &rect).empty());
-  EXPECT_TRUE(UnpackHotSpots("abc", &rect).empty());
-  EXPECT_EQ(rect.top, 0);
-}
-
-TEST(WaitSeconds, LastsAsLongAcrossMidnight) {
-  HeadlessLibrary h({}, "clock = 2026-01-01 23:59:59\n");
-  const double t0 = h.Seconds();
-  WaitSeconds(*h.lib, 2.0f);
-  EXPECT_NEAR(h.Seconds() - t0, 2.0, 0.02);
-  const double t1 = h.Seconds();
-  WaitSeconds(*h.lib, 0.5f);
-  EXPECT_NEAR(h.Seconds() - t1, 0.5, 0.02);
-  WaitSeconds(*h.lib, -1.0f);  // nothing to wait
 }
 
 TEST(GetKey, TemporaryMapAtTheFirstCallStartsTheMouseAtTheMessagePlace) {

@@ -10,6 +10,7 @@
 using namespace kevul;
 using namespace kevul::literals;
 using testsupport::HeadlessLibrary;
+using testsupport::MachineSettings;
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST(NormalizeNumberDate, FormattingOnlyWithoutAttributes) {
 namespace {
 
 struct DateCheck : ::testing::Test {
-  HeadlessLibrary h{{}, "clock = 2026-06-15 10:00:00\n"};
+  HeadlessLibrary h{{}, MachineSettings().Clock("2026-06-15 10:00:00")};
   void Check(std::string_view typed, std::string_view mask = "Z9/99/9999", std::string_view blank = "  /  /    ") {
     h.shared.FieldLevel = 3;
     h.shared.FieldRepeatLevel = 3;

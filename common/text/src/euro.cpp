@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/base/int16.h"
 #include "common/text/numtext.h"
 #include "common/text/picture.h"
 
@@ -25,7 +26,7 @@ bool AmountPresent(const std::string& s, std::size_t from) { return Columns(s, f
 // leading "-" in the same width when negative, so that a credit keeps its
 // sign.
 void WriteAmount(std::string& s, std::size_t from, std::size_t width, double amount) {
-  std::int16_t code = static_cast<std::int16_t>(400 + width);
+  std::int16_t code = ClampInt16(400 + static_cast<long long>(width));
   s.replace(from - 1, width, FixedWidthNumber(amount, code));
 }
 

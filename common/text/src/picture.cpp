@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/base/int16.h"
 #include "common/base/textutil.h"
 #include "common/text/numtext.h"
 #include "common/text/taxid.h"
@@ -334,7 +335,7 @@ std::string FormatNumber(double value, std::string& picture) {
 }
 
 std::string FixedWidthNumber(double value, std::int16_t& code) {
-  if (code >= 400) code = static_cast<std::int16_t>(code - (value >= 0 ? 300 : 401));
+  if (code >= 400) code = ClampInt16(code - (value >= 0 ? 300 : 401));
   const int magnitude = code < 0 ? -code : code;
   const int mode = magnitude / 100;
   const auto w = static_cast<std::size_t>(magnitude % 100);
@@ -370,7 +371,7 @@ std::string FixedWidthNumber(double value, std::int16_t& code) {
 std::string CleanCode(std::string_view in, std::int16_t& n) {
   const bool wordRules = n == -3;
   const bool keepPercent = n == -2 || n == -3;
-  if (n < 1) n = static_cast<std::int16_t>(std::min<std::size_t>(in.size(), 32767));
+  if (n < 1) n = ClampInt16(static_cast<long long>(in.size()));
   const auto width = static_cast<std::size_t>(n);
   std::string out;
   out.reserve(width);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/base/int16.h"
+#include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/text/codetables.h"
 #include "common/text/numtext.h"
@@ -189,7 +191,7 @@ TaxIdCheck CheckTaxIdText(std::string_view fieldText, std::string_view mask) {
   }
   for (std::size_t i = 0; i < len; ++i) {
     if (!FitsPattern(r.working[i], pattern[i], r.kind == TaxIdKind::VatNumber)) {
-      r.cursorColumn = static_cast<std::int16_t>(i + 1);
+      r.cursorColumn = ClampInt16(static_cast<long long>(i) + 1);
       r.text = t;
       return r;
     }
@@ -212,16 +214,16 @@ TaxIdCheck CheckTaxIdText(std::string_view fieldText, std::string_view mask) {
       t = FixedWidthNumber(value, elevenDigits);
       if (t != "99999999999") {
         if (VatCheckDigit(t.substr(0, 10)) != t[10]) {
-          r.cursorColumn = static_cast<std::int16_t>(len);
+          r.cursorColumn = ClampInt16(static_cast<long long>(len));
         } else if (!ValidVatOffice(t.substr(7, 3))) {
-          r.cursorColumn = static_cast<std::int16_t>(len == 13 ? 9 : len - 3);
+          r.cursorColumn = ClampInt16(len == 13 ? 9 : static_cast<long long>(len) - 3);
         }
       }
       r.working = t;
       r.decodable = true;
     }
   } else {
-    if (PersonalCodeCheckLetter(t.substr(0, 15)) != t[15]) r.cursorColumn = static_cast<std::int16_t>(len);
+    if (PersonalCodeCheckLetter(t.substr(0, 15)) != t[15]) r.cursorColumn = ClampInt16(static_cast<long long>(len));
     r.decodable = true;
   }
 
@@ -273,7 +275,7 @@ std::string DecodeVatNumber(std::string_view officeName) {
 
 void CheckTaxId(SharedBlock& shared, EditorBlock& editor, TaxIdState& state, CodeTableFiles& tables) {
   const std::string upper = text::UpperCase(editor.FieldText);
-  if (upper != state.lastText) shared.LastMessageCode = 0;
+  if (upper != state.lastText) shared.LastMessageCode = status::kOk;
   state.lastText = upper;
 
   TaxIdCheck r = CheckTaxIdText(editor.FieldText, editor.FieldMask);

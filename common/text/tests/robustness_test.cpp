@@ -9,6 +9,7 @@
 #include "common/text/codetables.h"
 #include "common/text/dates.h"
 #include "common/text/picture.h"
+#include "common/text/provinces.h"
 #include "common/text/tablecode.h"
 #include "common/text/taxid.h"
 #include "common/text/words.h"

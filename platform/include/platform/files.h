@@ -50,6 +50,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,6 +64,9 @@
 #include "platform/syscalls.h"
 
 namespace kevul {
+
+// Ctrl-Z: a DOS text file ends at it.
+inline constexpr char kTextEnd = '\x1A';
 
 enum class FileMode : std::uint8_t { Input, Output, Append, Random, Binary };
 enum class Access : std::uint8_t { Default, Read, Write, ReadWrite };
@@ -211,22 +215,37 @@ class FileTable {
 
  private:
   struct OpenFile;
+  // The table (files.cpp).
   OpenFile* Find(int number) const;
+  DosError NumberFree(int number) const;
+  // Opening, closing and sharing (files_open.cpp), devices (files_devices.cpp).
   DosError OpenInto(OpenFile& f, const std::string& hostPath, bool exists, bool readOnlyMedium, const OpenSpec& spec);
-  DosError OpenDevice(OpenFile& f, DosDevice device, const OpenSpec& spec);
   DosError AcquireShare(OpenFile& f);
-  DosError CloseFile(OpenFile& f);
-  DosError CheckRange(const OpenFile& f, std::int64_t start, std::int64_t length) const;
-  DosError WriteAt(OpenFile& f, std::int64_t offset, const char* data, std::size_t n);
-  DosError ReadAt(const OpenFile& f, std::int64_t offset, char* data, std::size_t n, std::size_t& got) const;
-  DosError SinkWrite(OpenFile& f, const char* data, std::size_t n);
-  DosError Exclusive(const std::string& hostPath, const std::function<int()>& op);
-  DosError DeleteResolved(const ResolvedPath& p);
-  DosError DriveState(char letter) const;
-  DosError ResolveMove(std::string_view from, std::string_view to, ResolvedPath& a, ResolvedPath& b) const;
-  DosError Attributes(const std::string& hostPath, std::uint8_t& attributes) const;
   OpenFile* CompatHolder(const OpenFile& f) const;
   bool OpenHere(const OpenFile& f, bool sequentialOnly) const;
+  DosError CloseFile(OpenFile& f);
+  DosError OpenDevice(OpenFile& f, DosDevice device, const OpenSpec& spec);
+  DosError SinkWrite(OpenFile& f, const char* data, std::size_t n);
+  // Reading and writing (files_data.cpp).
+  DosError FindOfMode(int number, std::initializer_list<FileMode> modes, OpenFile*& f) const;
+  DosError RecordOf(int number, std::int64_t& record, OpenFile*& f) const;
+  DosError BytesAt(int number, std::int64_t position, OpenFile*& f) const;
+  DosError CheckRange(const OpenFile& f, std::int64_t start, std::int64_t length) const;
+  DosError ReadAt(const OpenFile& f, std::int64_t offset, char* data, std::size_t n, std::size_t& got) const;
+  DosError WriteAt(OpenFile& f, std::int64_t offset, const char* data, std::size_t n);
+  DosError WriteOut(OpenFile& f, std::int64_t offset, const char* data, std::size_t n);
+  DosError WriteOn(OpenFile& f, const std::string& data);
+  // Record locks (files_locks.cpp).
+  DosError LockTarget(int number, std::int64_t first, std::int64_t last, OpenFile*& f, std::int64_t& start,
+                      std::int64_t& length) const;
+  void ReleaseRecordLocks(OpenFile& f);
+  // Services on names (filenames*.cpp, folders.cpp).
+  DosError ResolveExisting(std::string_view path, ResolvedPath& p) const;
+  DosError DriveState(char letter) const;
+  DosError Attributes(const std::string& hostPath, std::uint8_t& attributes) const;
+  DosError Exclusive(const std::string& hostPath, const std::function<int()>& op);
+  DosError DeleteResolved(const ResolvedPath& p);
+  DosError ResolveMove(std::string_view from, std::string_view to, ResolvedPath& a, ResolvedPath& b) const;
 
   DosWorld* world_ = nullptr;
   SysCalls* sys_ = nullptr;
@@ -234,7 +253,6 @@ class FileTable {
   std::function<void(std::string_view)> console_;
   std::map<int, std::unique_ptr<OpenFile>> open_;
   std::uint32_t tempCounter_ = 0;
-  void ReleaseRecordLocks(OpenFile& f);
 };
 
 }  // namespace kevul

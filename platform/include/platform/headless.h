@@ -99,7 +99,7 @@ class HeadlessInput {
   std::uint8_t shift_ = 0;
   bool mouseInUse_ = false;
   bool pendingObservation_ = false;
-  int mouseRow_ = 13, mouseCol_ = 41;
+  int mouseRow_ = mousedriver::kHomeRow, mouseCol_ = mousedriver::kHomeCol;
   bool left_ = false, right_ = false;
   bool waiting_ = false;
   std::int64_t waitUntil_ = 0;

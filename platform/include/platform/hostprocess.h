@@ -17,6 +17,11 @@ struct HostRun {
                                   // program), its output dropped
 };
 
+// Exit codes as a shell gives them: a program that could not be run, and
+// this plus the signal for a program a signal ended.
+inline constexpr int kNotRun = 127;
+inline constexpr int kKilledBySignal = 128;
+
 struct HostResult {
   bool started = false;  // false: the program could not be run
   int exitCode = -1;     // its exit status (128 + signal when killed; 0 when not waited for)

@@ -13,12 +13,26 @@
 
 namespace kevul::keys {
 
-// Scan codes of the extended keys (second byte after NUL).
+// The characters of the keys that type a control character.
+enum Char : std::uint8_t {
+  kBackspace = 8, kTab = 9, kCtrlEnter = 10, kEnter = 13, kEsc = 27,
+  kCtrlBackslash = 28, kCtrlRightBracket = 29, kCtrlCaret = 30, kCtrlMinus = 31,
+  kCtrlBackspace = 127,
+};
+
+// Scan codes of the extended keys (second byte after NUL), as the enhanced
+// keyboard BIOS gives them.
 enum Scan : std::uint8_t {
+  kAltEsc = 1,
+  kCtrl2 = 3,  // Ctrl+2, Ctrl+@ and Ctrl+Space: the NUL character
+  kAltBackspace = 14,
   kShiftTab = 15,
   kAltQ = 16, kAltW, kAltE, kAltR, kAltT, kAltY, kAltU, kAltI, kAltO, kAltP,
+  kAltLeftBracket = 26, kAltRightBracket = 27, kAltEnter = 28,
   kAltA = 30, kAltS, kAltD, kAltF, kAltG, kAltH, kAltJ, kAltK, kAltL,
+  kAltSemicolon = 39, kAltQuote = 40, kAltBackquote = 41, kAltBackslash = 43,
   kAltZ = 44, kAltX, kAltC, kAltV, kAltB, kAltN, kAltM,
+  kAltComma = 51, kAltPeriod = 52, kAltSlash = 53,
   kF1 = 59, kF10 = 68,
   kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77,
   kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83,
@@ -28,6 +42,10 @@ enum Scan : std::uint8_t {
   kCtrlPgUp = 132,
   kF11 = 133, kF12 = 134, kShiftF11 = 135, kShiftF12 = 136,
   kCtrlF11 = 137, kCtrlF12 = 138, kAltF11 = 139, kAltF12 = 140,
+  kCtrlUp = 141, kCtrlDown = 145, kCtrlIns = 146, kCtrlDel = 147, kCtrlTab = 148,
+  kAltHome = 151, kAltUp = 152, kAltPgUp = 153, kAltLeft = 155, kAltRight = 157,
+  kAltEnd = 159, kAltDown = 160, kAltPgDn = 161, kAltIns = 162, kAltDel = 163,
+  kAltTab = 165,
 };
 
 inline std::string Extended(std::uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
@@ -41,7 +59,7 @@ struct NamedKey {
 
 // Keys without a printable character of their own.
 inline constexpr std::array<NamedKey, 30> kSpecialKeys = {{
-    {"Enter", 13, 0, 0}, {"Esc", 27, 0, 0}, {"Tab", 9, 0, 0}, {"Bksp", 8, 0, 0},
+    {"Enter", kEnter, 0, 0}, {"Esc", kEsc, 0, 0}, {"Tab", kTab, 0, 0}, {"Bksp", kBackspace, 0, 0},
     {"S-Tab", 0, kShiftTab, kShiftLeft},
     {"Home", 0, kHome, 0}, {"Up", 0, kUp, 0}, {"PgUp", 0, kPgUp, 0},
     {"Left", 0, kLeft, 0}, {"Right", 0, kRight, 0}, {"End", 0, kEnd, 0},

@@ -40,6 +40,9 @@ class Platform {
   // Shows what the screen holds now (the terminal also does so before it
   // reads a key).
   void Present() { display_->Present(screen); }
+  // Waits for the next key typed (INPUT$(1)): the screen is shown and the
+  // clock lets time pass until one comes.
+  std::string WaitKey();
 
   // Headless parts; null on the terminal.
   bool Headless() const { return input_ != nullptr; }

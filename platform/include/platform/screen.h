@@ -12,9 +12,12 @@
 
 namespace kevul {
 
+// Light grey on black: the screen's colours at start and after CLS.
+inline constexpr std::uint8_t kNormalAttribute = 0x07;
+
 struct Cell {
   std::uint8_t ch = ' ';
-  std::uint8_t attr = 0x07;
+  std::uint8_t attr = kNormalAttribute;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -88,7 +91,7 @@ class TextScreen {
   void NewLine();
 
   Cells cells_{};
-  std::uint8_t attr_ = 0x07;
+  std::uint8_t attr_ = kNormalAttribute;
   int row_ = 1;
   int col_ = 1;
   bool cursorVisible_ = true;

@@ -3,6 +3,7 @@
 // for tests; programs only ever see these interfaces.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,13 @@
 namespace kevul {
 
 class TextScreen;
+
+// The EGA colours (0-63) the 16 palette registers hold after a reset.
+inline constexpr std::array<int, 16> kDefaultEgaPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+// Whether a palette register (0-15) may be set to an EGA colour.
+constexpr bool PaletteEntryValid(int index, int egaColor) {
+  return index >= 0 && index < static_cast<int>(kDefaultEgaPalette.size()) && egaColor >= 0 && egaColor <= 63;
+}
 
 // Shows the TextScreen somewhere, and owns the palette.
 class Display {
@@ -50,6 +58,20 @@ class Keyboard {
 // Interrupt 33h mouse driver: functions 0 reset, 1 show, 2 hide, 3 position
 // and buttons, 4 set position. Coordinates are in pixels of the 640 x 200
 // text-mode virtual screen (8 per column and row).
+namespace mousedriver {
+enum Function : std::int16_t { kReset = 0, kShow = 1, kHide = 2, kState = 3, kSetPosition = 4 };
+// What a reset answers: the driver is there (AX), with two buttons (BX).
+inline constexpr std::int16_t kPresent = -1;
+inline constexpr std::int16_t kTwoButtons = 2;
+// The buttons held (BX of function 3).
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+inline constexpr int kCellPixels = 8;
+// Where a reset puts the pointer: the middle of the screen.
+inline constexpr int kHomeRow = 13;
+inline constexpr int kHomeCol = 41;
+}  // namespace mousedriver
+
 class MouseDriver {
  public:
   virtual ~MouseDriver() = default;

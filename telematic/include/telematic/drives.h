@@ -45,7 +45,9 @@ std::int16_t DriveReady(Library& lib, std::string_view drive);
 // -1 when the BIOS equipment word counts two or more diskette drives.
 std::int16_t HasDriveB(Library& lib);
 
-// FieldText = a drive letter; StatusCode 0 when the drive answers, else -1.
+// FieldText = a drive letter; StatusCode 0 when the drive answers, else
+// kDriveNotReady.
+inline constexpr std::int16_t kDriveNotReady = -1;
 void TestDrive(Library& lib);
 
 // FieldText = a file name or pattern (wildcards allowed). FieldText becomes
@@ -100,6 +102,8 @@ inline constexpr std::int16_t kKillNoPause = -3;
 inline constexpr std::int16_t kKillNoRetry = -4;
 inline constexpr std::int16_t kKillFolderPause = -5;
 inline constexpr std::int16_t kKillFolder = -6;
+// StatusCode of KillFiles when the deletion failed.
+inline constexpr std::int16_t kKillFailed = 101;
 
 // Deletes the files matching the pattern (".*" is added when its last four
 // characters hold no "."), then removes the folder of the pattern (the text

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,12 @@
 namespace kevul {
 
 struct Library;
+
+// StatusCode of AllUsersDesktop and FindDesktop: no file can be made in the
+// folder found.
+inline constexpr std::int16_t kFolderNotWritable = 100;
+// StatusCode of AttribDir's probing call: ATTRIB was found nowhere.
+inline constexpr std::int16_t kAttribNotFound = -1;
 
 // What the look-up of the ATTRIB program's folder (AttribDir) keeps for the
 // run of the program, in the library context: it probes once.

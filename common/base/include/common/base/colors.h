@@ -25,6 +25,9 @@ void ReadScreenText(const TextScreen& screen, int row, int col, std::string& tex
 // Prints the length characters found at (row, col) again in fg on bg.
 void RecolorText(TextScreen& screen, int row, int col, int length, int fg, int bg);
 
+// The short tone that goes with a message: 876 Hz for two timer ticks.
+void MessageTone(Tones& tones);
+
 // n rising sweeps from 440 Hz to 1000 Hz in steps of 5 Hz, each step
 // sounded for frequency / 10000 timer ticks.
 void WarningTone(Tones& tones, int n);

@@ -25,6 +25,10 @@ inline constexpr std::int16_t kBadDateLast = 8;
 inline constexpr std::int16_t kNotAllowed = 9;  // "** Dato non ammesso"
 inline constexpr std::int16_t kLastFieldCondition = 9;
 
+// The DOS file and device errors (DosError's numbers).
+inline constexpr std::int16_t kFirstDosError = 51;
+inline constexpr std::int16_t kLastDosError = 79;
+
 inline constexpr std::int16_t kWarningShown = 10;
 // Codes 10 to 98 are not shown twice in a row: the same code again passes
 // as 0 (the operator confirms a warning by trying once more).
@@ -41,5 +45,9 @@ constexpr bool IsFieldCondition(int code) { return code >= kChanged && code <= k
 constexpr bool IsBadNumber(int code) { return code >= kBadNumber && code <= kBadNumberLast; }
 constexpr bool IsBadDate(int code) { return code >= kBadDate && code <= kBadDateLast; }
 constexpr bool IsRepeatSuppressed(int code) { return code >= kWarningShown && code <= kLastRepeatSuppressed; }
+// A field whose typed text was refused: a bad number or date, or a value
+// not allowed (3 to 9).
+constexpr bool IsRefused(int code) { return code >= kBadNumber && code <= kNotAllowed; }
+constexpr bool IsDosError(int code) { return code >= kFirstDosError && code <= kLastDosError; }
 
 }  // namespace kevul::status

@@ -3,7 +3,9 @@
 // upper case (CP437 letters above 127 are left alone).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -14,12 +16,18 @@ inline bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 inline bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 inline bool IsLetter(char c) { return IsUpper(c) || IsLower(c); }
 inline char Upper(char c) { return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char Lower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 // Compares as code page 437 bytes do: unsigned.
 inline unsigned char Code(char c) { return static_cast<unsigned char>(c); }
 
 inline std::string UpperCase(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = Upper(c);
+  return out;
+}
+inline std::string LowerCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = Lower(c);
   return out;
 }
 
@@ -48,6 +56,25 @@ inline std::string RightIn(std::string_view s, std::size_t width) {
   return out;
 }
 
+// Right-justified in a width as RightIn, but a longer text keeps its right
+// end (the last digits of a number).
+inline std::string RightEndIn(std::string_view s, std::size_t width) {
+  return s.size() >= width ? std::string(s.substr(s.size() - width)) : RightIn(s, width);
+}
+
+// The n characters at column `column` (1-based) of a fixed-layout text;
+// what lies before column 1 or beyond the text's end reads as blanks.
+inline std::string FieldOf(std::string_view s, int column, int n) {
+  std::string out(n > 0 ? static_cast<std::size_t>(n) : 0U, ' ');
+  if (column < 1) return out;
+  const auto from = static_cast<std::size_t>(column - 1);
+  if (from < s.size()) {
+    const std::string_view part = s.substr(from, out.size());
+    out.replace(0, part.size(), part);
+  }
+  return out;
+}
+
 inline std::string_view TrimRight(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
@@ -58,17 +85,36 @@ inline std::string_view TrimLeft(std::string_view s) {
 }
 inline std::string_view Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
 
-// The last two digits of a whole number (its absolute value), zero-filled.
+// A whole number modulo 100 as two digits: 2004 gives "04", -1 gives "99"
+// (the year before 00).
 inline std::string TwoDigits(int n) {
   n = ((n % 100) + 100) % 100;
   return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
 }
 
+// The value of the two digits at index `at`; -1 when the text has no two
+// digits there.
+inline int TwoDigitValue(std::string_view s, std::size_t at = 0) {
+  if (at > s.size() || s.size() - at < 2 || !IsDigit(s[at]) || !IsDigit(s[at + 1])) return -1;
+  return (s[at] - '0') * 10 + (s[at + 1] - '0');
+}
+
 inline bool AllBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
-// Writes src over dst from column `from` (1-based), never beyond dst's end.
-inline void Overlay(std::string& dst, std::size_t from, std::string_view src) {
-  for (std::size_t i = 0; i < src.size() && from - 1 + i < dst.size(); ++i) dst[from - 1 + i] = src[i];
+// Overlay's last column when none is given: the text's own end.
+inline constexpr std::ptrdiff_t kTextEnd = std::numeric_limits<std::ptrdiff_t>::max();
+
+// Writes value over text from column `column` (1-based), never past column
+// `lastColumn`; a text shorter than what is written is blank-filled up to
+// it. A column before 1 or past lastColumn writes nothing.
+inline void Overlay(std::string& text, std::ptrdiff_t column, std::string_view value,
+                    std::ptrdiff_t lastColumn = kTextEnd) {
+  if (lastColumn == kTextEnd) lastColumn = static_cast<std::ptrdiff_t>(text.size());
+  if (column < 1 || column > lastColumn) return;
+  const auto from = static_cast<std::size_t>(column - 1);
+  const std::size_t n = std::min(value.size(), static_cast<std::size_t>(lastColumn) - from);
+  if (text.size() < from + n) text.resize(from + n, ' ');
+  text.replace(from, n, value.substr(0, n));
 }
 
 }  // namespace kevul::text

@@ -23,9 +23,15 @@ struct FileCopyState {
   unsigned tempCounter = 0;  // names of the temporary copies
 };
 
+// CopyFile's results besides the DOS errors and the open's "created" codes.
+inline constexpr std::int16_t kCopySourceMissing = 108;   // as the source open reports a missing file
+// More than ten calls failed: the message names the error, which is also
+// the result.
+inline constexpr std::int16_t kCopyRepeatedErrors = 200;
+
 // 0 when copied, else the error number or status (also in StatusCode):
 // 57 device error (also a block that still differs after four attempts),
-// 61 disk full, 101-109 the source is missing or empty, 200 repeated errors.
+// 61 disk full, 101-109 the source is missing or empty.
 std::int16_t CopyFile(Library& lib, std::string_view source, std::string_view target);
 
 }  // namespace kevul

@@ -26,7 +26,7 @@ struct KeyInputState;        // screen/input.h
 struct RegionStack;          // screen/regions.h
 struct MessageState;         // screen/message.h
 struct FieldEditorState;     // screen/editor.h
-struct FileOpenState;        // files/fileopen.h
+struct FileErrorBoxState;    // files/fileerrorbox.h
 struct FileCopyState;        // files/filecopy.h
 struct LineReaderState;      // engine/viewline.h
 struct PrinterDriverState;   // printing/printer.h
@@ -42,7 +42,7 @@ struct Library {
   ModuleState<RegionStack> regions;
   ModuleState<MessageState> messages;
   ModuleState<FieldEditorState> fieldEditor;
-  ModuleState<FileOpenState> fileOpen;
+  ModuleState<FileErrorBoxState> fileErrorBox;
   ModuleState<FileCopyState> fileCopy;
   ModuleState<LineReaderState> lineReader;
   ModuleState<PrinterDriverState> printer;

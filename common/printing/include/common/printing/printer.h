@@ -30,9 +30,16 @@
 #include <utility>
 #include <vector>
 
+#include "common/base/int16.h"
+
 namespace kevul {
 
 struct Library;
+
+// The file number of the driver's output once a port has been given (the
+// printer device, or the caller's own file): the back-ends that write files
+// use it too.
+inline constexpr int kPrintChannel = 10;
 
 // Printer states in StatusCode.
 namespace printstate {
@@ -43,9 +50,14 @@ inline constexpr int kInterrupted = 103;  // Esc or F5
 inline constexpr int kJobEnd = 104;       // set by the caller to end the job
 }  // namespace printstate
 
+// StatusCode of DeliverPrintFile when no file can be created in the
+// delivery folder.
+inline constexpr std::int16_t kDeliveryFolderNotWritable = 108;
+
 // Commands in PrintCommand (1-9 a port that the driver opens, 10 and up a
 // port on a channel 10 the caller opened itself: the port is the value MOD
-// 100). The -1xx forms switch and return without printing.
+// 100). The switches of the back-ends also have a -1xx form (the command
+// + kReturnOnly) that switches and returns without printing.
 namespace printcmd {
 inline constexpr int kPrint = 0;
 inline constexpr int kJobStart = -1;
@@ -53,13 +65,50 @@ inline constexpr int kAlignment = -2;
 inline constexpr int kPrefix = -3;
 inline constexpr int kAllOff = -4;
 inline constexpr int kPcl = -5;
-inline constexpr int kPlainText = -6;  // also -8 and -11
+inline constexpr int kPlainText = -6;
 inline constexpr int kSpool = -7;
-inline constexpr int kExport = -9;     // plain text and export
+inline constexpr int kPlainTextToo = -8;   // the plain-text switch of another print kind
+inline constexpr int kExport = -9;         // plain text and export
 inline constexpr int kNothing = -10;
+inline constexpr int kPlainTextAlso = -11; // the plain-text switch of a third print kind
 inline constexpr int kPrinting = -12;
-inline constexpr int kReturnOnly = -100;  // added to a switch: no printing
+inline constexpr int kReturnOnly = -100;   // added to a switch: no printing
+inline constexpr int kFirstCallerChannel = 10;
 }  // namespace printcmd
+
+// The parts of a PrintCommand code: a port to print on, or a command.
+struct PrintCommandCode {
+  int port = 0;                // codes 1 and up
+  bool callerChannel = false;  // codes 10 and up: the caller's own channel 10
+  int command = printcmd::kPrint;
+  bool returnOnly = false;     // the -1xx form of a command
+
+  static constexpr PrintCommandCode Decode(int code) {
+    if (code >= printcmd::kFirstCallerChannel) return {code % 100, true, printcmd::kPrint, false};
+    if (code > 0) return {code, false, printcmd::kPrint, false};
+    if (code <= printcmd::kReturnOnly) return {0, false, code - printcmd::kReturnOnly, true};
+    return {0, false, code, false};
+  }
+  constexpr std::int16_t Code() const {
+    if (callerChannel) return ClampInt16(port >= printcmd::kFirstCallerChannel ? port : 100 + port);
+    if (port > 0) return ClampInt16(port);
+    return ClampInt16(returnOnly ? command + printcmd::kReturnOnly : command);
+  }
+  // A code that chooses the port: it returns at once.
+  constexpr bool ChoosesPort() const { return port > 0 || callerChannel; }
+  // The back-end switches, the only commands whose -1xx form does more than
+  // return.
+  constexpr bool IsSwitch() const {
+    switch (command) {
+      case printcmd::kAllOff: case printcmd::kPcl: case printcmd::kPlainText: case printcmd::kSpool:
+      case printcmd::kPlainTextToo: case printcmd::kExport: case printcmd::kPlainTextAlso: case printcmd::kPrinting:
+        return true;
+      default:
+        return false;
+    }
+  }
+  friend constexpr bool operator==(const PrintCommandCode&, const PrintCommandCode&) = default;
+};
 
 // The PCL filter's state for the run of the program.
 struct PclState {
@@ -116,8 +165,8 @@ struct ExportState {
 // The driver's state for the run of the program.
 struct PrinterDriverState {
   int port = 0;              // 0: the DOS printer device
-  bool channel10 = false;    // a port has been given: output goes to channel 10
-  bool reopen = false;       // channel 10 to be opened on "LPT" + port + ":"
+  bool channel10 = false;    // a port has been given: output goes to kPrintChannel
+  bool reopen = false;       // kPrintChannel to be opened on "LPT" + port + ":"
   std::string title;         // empty: no job started
   std::string prompt;        // the operator prompt of the job
   std::string lastLine;      // the line to print again

@@ -21,7 +21,8 @@ struct Library;
 // Entry commands of EditField in KeyCode.
 namespace editcmd {
 inline constexpr int kSignedMinus = -2;      // minus allowed
-inline constexpr int kUnsigned = -3;         // also -10
+inline constexpr int kUnsigned = -3;
+inline constexpr int kUnsignedToo = -10;     // the same as kUnsigned
 inline constexpr int kEvaluateNow = -4;      // no key: evaluate the screen as for Enter
 inline constexpr int kMasked = -5;           // typed characters shown as "*"
 inline constexpr int kCounterOn = -6;        // column counter and list mode on
@@ -36,6 +37,14 @@ inline constexpr int kClearLineOn = -15;
 inline constexpr int kClearLineOff = -16;
 // Below -30000: a temporary hot-spot map for this call.
 }  // namespace editcmd
+
+// Exit codes of the editor's own besides the keys' codes of GetKey (some
+// equal the codes of function keys: Ctrl+Home gives F3's 3).
+namespace editexit {
+inline constexpr int kCtrlHome = 3, kCtrlEnd = 4;
+inline constexpr int kShiftHome = 31, kShiftEnd = 32, kShiftUp = 33, kShiftDown = 34, kShiftIns = 35, kShiftDel = 36;
+inline constexpr int kAltInsOrRight = 90;  // extended keys 162 (Alt+Ins) and 157 (Alt+Right)
+}  // namespace editexit
 
 // What the editor keeps from one call to the next.
 struct FieldEditorState {

@@ -1,5 +1,5 @@
-// Keyboard and mouse input: GetKey with its hot-spot maps, the four small
-// mouse driver calls, and the timed wait.
+// Keyboard and mouse input: GetKey, with the hot-spot maps (hotspots.h)
+// that turn a click into a code, over the mouse driver calls (mouse.h).
 //
 // GetKey waits for a key or a click. The key string goes to KeyText (one
 // character, or NUL and the scan code of an extended key); a click gives the
@@ -7,12 +7,11 @@
 // negative KeyCode on entry is a command (see GetKey below).
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "common/screen/hotspots.h"
 
 namespace kevul {
 
@@ -22,7 +21,7 @@ struct Library;
 // is its scan code - 58; a few single characters have codes of their own.
 namespace keycode {
 inline constexpr int kEnter = -1;
-inline constexpr int kF1 = 1, kF5 = 5, kF10 = 10;
+inline constexpr int kF1 = 1, kF5 = 5, kF9 = 9, kF10 = 10;
 inline constexpr int kEsc = 11;
 inline constexpr int kHome = 13, kUp = 14, kPgUp = 15, kTab = 16, kLeft = 17;
 inline constexpr int kBackspace = 18, kRight = 19;
@@ -35,31 +34,6 @@ inline constexpr int kExtendedOffset = 58;
 // extended key its second byte - 58; any other key (or "") 0.
 int KeyCodeOf(std::string_view keyText);
 
-// One hot spot: on `row`, columns `first` to `last`, a click gives `code`.
-// In the built-in maps (and only there) two more forms are used:
-//   (row, n, 0, 0)  the following records that start on this row are
-//                   repeated on n successive rows (count 1 on another row);
-//                   a code above 100 grows by 100 on each further row;
-//   (25, 0, 0, 0)   add the function-key bar.
-// A negative row is applied at the positive row and keeps the palette.
-// A record with row 0 ends a map.
-struct HotSpotRecord {
-  std::int16_t row = 0, first = 0, last = 0, code = 0;
-  friend bool operator==(const HotSpotRecord&, const HotSpotRecord&) = default;
-};
-
-struct HotSpotRect {
-  std::int16_t top = 0, left = 0, bottom = 0, right = 0;
-};
-
-// Packed hot-spot text, as handed to GetKey in KeyText with a map number:
-// the rectangle as four two-byte little-endian integers, then 8 bytes per
-// record (row, first, last, code), closed by a record of row 0.
-std::string PackHotSpots(const HotSpotRect& rect, std::span<const HotSpotRecord> records);
-// Reads a packed text back; a damaged or short text gives what it holds.
-// `rect` is all 0 when the text has no whole header.
-std::vector<HotSpotRecord> UnpackHotSpots(std::string_view text, HotSpotRect* rect = nullptr);
-
 // Commands of GetKey in KeyCode.
 namespace getkey {
 inline constexpr int kWait = 0;
@@ -69,16 +43,6 @@ inline constexpr int kRestoreMap = -30000;
 inline constexpr int kFirstTemporary = -30001, kLastTemporary = -30999;
 inline constexpr int kReinitialise = -31000;  // and below
 }  // namespace getkey
-
-// Hot-spot grid: rows 0-25, columns 0-80; 0 = nothing.
-struct HotSpotGrid {
-  static constexpr int kRows = 26, kCols = 81;
-  std::array<std::int16_t, kRows * kCols> cells{};
-  std::int16_t At(int row, int col) const;
-  void Set(int row, int col, std::int16_t code);
-  void ClearRow(int row);
-  void ClearAllBut25();
-};
 
 // What GetKey keeps for the run of a program.
 struct KeyInputState {
@@ -106,20 +70,5 @@ struct KeyInputState {
 //   -30000: rebuild the remembered map; -30001..-30999: temporary map;
 //   any other value: one poll of keyboard and mouse without waiting.
 void GetKey(Library& lib);
-
-// Mouse driver function ax (interrupt 33h) with the other registers; no call
-// at all when no driver is installed.
-void MouseCall(Library& lib, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx);
-// Position (1-based text row and column) and buttons (-1 pressed, 0 up).
-void MouseState(Library& lib, int& row, int& col, int& left, int& right);
-void MouseShow(Library& lib);
-void MouseHide(Library& lib);
-
-// Waits the given seconds on the timer (also across midnight), then empties
-// the type-ahead buffer so that keys pressed meanwhile are dropped.
-void WaitSeconds(Library& lib, float seconds);
-
-// The built-in hot-spot map of a number, or an empty span when it has none.
-std::span<const HotSpotRecord> BuiltInHotSpotMap(int number);
 
 }  // namespace kevul

@@ -1,5 +1,4 @@
-// Two look-ups of the library: a code in the payment-form code table
-// KETAB10, and Italian province codes and postal codes (CAP).
+// The look-up of a code in the payment-form code table KETAB10.
 #pragma once
 
 #include <cstdint>
@@ -59,15 +58,5 @@ struct TableCodeContext {
 // "*Tabella codici non accessibile" goes to the message line and the
 // description is "*Codice inesistente".
 TableCodeAnswer FindTableCode(SharedBlock& shared, TableCodeContext& context, std::string& table, std::string_view code);
-
-// 0 when the two letters are a known province, 99 when not.
-std::int16_t ProvinceCodeStatus(std::string_view code);
-// The province of a five-digit postal code; two blanks when it has none.
-std::string ProvinceOfCap(std::string_view cap);
-
-// FieldText of two characters: StatusCode 0 (known province) or 99; of five
-// characters: FieldDisplay = its province (StatusCode unchanged); blanks:
-// StatusCode 2; any other length changes nothing.
-void CheckProvinceCap(SharedBlock& shared, EditorBlock& editor);
 
 }  // namespace kevul

@@ -1,10 +1,9 @@
-// The PCL and plain-text line filters of the printer driver.
+// The PCL line filter of the printer driver.
 //
 // The print layouts are written for dot-matrix printers: their lines carry
 // ESC/P control sequences (condensed print, line spacing, page length, bold)
 // and a few sequences of the suite's own for the start and end of a job.
-// ToPclLine rewrites them for a PCL 5 laser printer; PlainTextLine removes
-// them for a text file.
+// ToPclLine rewrites them for a PCL 5 laser printer, wrapping the job in PJL.
 #include <array>
 #include <string>
 #include <string_view>
@@ -21,8 +20,6 @@ using namespace std::string_view_literals;
 using text::Code;
 
 constexpr char kEsc = 27;
-constexpr char kFormFeed = 12;
-constexpr char kMarkerChar = static_cast<char>(135);
 
 // The PCL reset that every job start sends: printer reset, 600 units per
 // inch, portrait, one copy, tray 1, A4, no top margin.
@@ -120,68 +117,6 @@ void ToPclLine(Library& lib, std::string& line) {
       break;
     }
     if (!replaced) out += in[i++];
-  }
-  line = std::move(out);
-}
-
-void PlainTextLine(Library& lib, std::string& line) {
-  PlainTextState& st = lib.printer->plainState;
-  // Marker records: two characters 135, FF, the mode, two characters 135;
-  // four characters 135 end the job and reset the modes.
-  if (line.size() >= 2 && line[0] == kMarkerChar && line[1] == kMarkerChar) {
-    if (line.size() >= 4 && line[2] == kMarkerChar && line[3] == kMarkerChar) {
-      st.mode = 0;
-    } else if (line.size() >= 4 && line[2] == kFormFeed) {
-      st.mode = Code(line[3]);
-    }
-    return;
-  }
-  const bool keepFormFeeds = st.mode == 28 || st.mode == 29 || st.mode == 30;
-  if (st.mode != 27) {
-    const FileTable& files = lib.platform.files;
-    if (files.IsOpen(10) && files.Lof(10) == 0) line.insert(0, "\r\n");
-    // With form feeds kept, the end mark drops the text after the last form
-    // feed together with itself: the file ends with the page break.
-    if (keepFormFeeds && line.ends_with("\0\0"sv)) {
-      const std::size_t ff = line.rfind(kFormFeed);
-      if (ff != std::string::npos) line.resize(ff + 1);
-    }
-    std::string out;
-    out.reserve(line.size() + 90);
-    for (char c : line) {
-      if (c != kFormFeed) {
-        out += c;
-        continue;
-      }
-      out += "\r\n";
-      if (keepFormFeeds)
-        out += kFormFeed;
-      else
-        out.append(80, static_cast<char>(196));
-      out += "\r\n\r\n";
-    }
-    line = std::move(out);
-  }
-  std::string out;
-  out.reserve(line.size() + 8);
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '\r') {
-      out += c;
-      if (i + 1 >= line.size() || line[i + 1] != '\n') out += '\n';
-    } else if (c == 15 || c == 18) {
-      // condensed print on and off
-    } else if (c == kEsc) {
-      const char next = i + 1 < line.size() ? line[i + 1] : '\0';
-      i += next == '3' || next == 'C' ? 2 : 1;
-    } else {
-      out += Code(c) == 127 ? kEsc : c;
-    }
-  }
-  if (st.mode == 28 && out.ends_with(" \r\n"sv)) {
-    std::size_t end = out.size() - 2;
-    while (end > 0 && out[end - 1] == ' ') --end;
-    out.erase(end, out.size() - 2 - end);
   }
   line = std::move(out);
 }

@@ -1,4 +1,11 @@
-#include "fuzz_targets.h"
+// The library target: the message archive and its windows, window header
+// records, the field editor and the normalisers, each driven on a headless
+// platform from arbitrary bytes; the first byte chooses which:
+//   0 message archive: a request, the archive's records and a key script
+//   1 window headers: header records parsed one after the other
+//   2 field editor: field geometry, attributes, picture, entry command, keys
+//   3 normalisers: typed text, picture, attributes and completion date
+#include "targets.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +15,8 @@
 
 #include "common/screen/editor.h"
 #include "common/screen/message.h"
+#include "common/screen/messagearchive.h"
+#include "common/screen/messagewindow.h"
 #include "common/screen/normalize.h"
 #include "common/screen/regions.h"
 #include "common/text/numtext.h"
@@ -267,7 +276,7 @@ void RandomKeys(std::mt19937& rng, std::vector<std::uint8_t>& out, int count) {
 
 }  // namespace
 
-void FuzzOne(std::span<const std::uint8_t> data) {
+void FuzzLibrary(std::span<const std::uint8_t> data) {
   Reader in(data);
   switch (in.Byte() % 4) {
     case 0: FuzzArchive(in); break;
@@ -277,7 +286,7 @@ void FuzzOne(std::span<const std::uint8_t> data) {
   }
 }
 
-std::vector<std::uint8_t> RandomInput(std::mt19937& rng, int target) {
+std::vector<std::uint8_t> RandomLibraryInput(std::mt19937& rng, int target) {
   std::vector<std::uint8_t> out{static_cast<std::uint8_t>(target)};
   auto bytes = [&](int n) {
     for (int i = 0; i < n; ++i) out.push_back(static_cast<std::uint8_t>(rng()));

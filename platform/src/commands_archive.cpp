@@ -3,9 +3,14 @@
 // matches case by case and takes "*.*" for names with a dot only), and the
 // archiver's own answer is the command's output.
 #include <algorithm>
+#include <array>
 #include <cctype>
 
-#include "commands_internal.h"
+#include "command_console.h"
+#include "command_paths.h"
+#include "command_programs.h"
+#include "command_shell.h"
+#include "command_words.h"
 #include "platform/dospath.h"
 #include "platform/hostprocess.h"
 
@@ -14,8 +19,6 @@ namespace kevul {
 namespace {
 
 constexpr const char* kArchiver = "arj";
-
-std::string Upper(std::string_view s) { return UpperAscii(s); }
 
 // A host path as the archiver is given it: relative to its working folder
 // when it lies below it, so that the archive keeps DOS-like relative names.
@@ -32,7 +35,7 @@ std::string HostTarget(Platform& p, const std::string& dosPath) {
   ResolvedPath r;
   if (p.files.Resolve(dosPath, r) != DosError::None || r.device != DosDevice::None) return {};
   if (r.exists) return r.HostPath();
-  return r.hostDir + "/" + (r.hostName.empty() ? Upper(r.name) : r.hostName);
+  return r.hostDir + "/" + (r.hostName.empty() ? UpperAscii(r.name) : r.hostName);
 }
 
 // The names stored in an archive (as the host archiver lists them), and
@@ -67,9 +70,9 @@ bool ListArchive(Platform& p, const std::string& hostArchive, std::vector<std::s
 // Whether a stored name matches a DOS file pattern: by its last part, or by
 // its whole path when the pattern has one.
 bool StoredMatches(const std::string& stored, const std::string& pattern) {
-  std::string dosStored = Upper(stored);
+  std::string dosStored = UpperAscii(stored);
   std::replace(dosStored.begin(), dosStored.end(), '/', '\\');
-  const std::string pat = Upper(pattern);
+  const std::string pat = UpperAscii(pattern);
   const std::size_t ps = pat.rfind('\\');
   const std::size_t ss = dosStored.rfind('\\');
   const std::string storedName = ss == std::string::npos ? dosStored : dosStored.substr(ss + 1);
@@ -81,18 +84,9 @@ bool StoredMatches(const std::string& stored, const std::string& pattern) {
 bool IsAddCommand(char c) { return c == 'A' || c == 'U' || c == 'F' || c == 'M'; }
 bool IsExtractCommand(char c) { return c == 'E' || c == 'X'; }
 
+// The archiver with the words given, its answer the command's output.
 int RunArchiver(CommandShell& sh, CommandIo& io, std::vector<std::string> argv) {
-  HostRun run;
-  run.argv = std::move(argv);
-  if (!HostWorkFolder(sh.p, io, run.workDir)) return 1;
-  run.stdinPath = io.InputHostPath();
-  const HostResult res = RunHostProgram(run);
-  if (!res.started) {
-    io.Err("Bad command or file name\r\n");
-    return 1;
-  }
-  io.Out(DosLines(res.output));
-  return res.exitCode;
+  return RunHost(sh, io, std::move(argv), {}, false, true);
 }
 
 }  // namespace
@@ -115,10 +109,12 @@ bool IsArjArchive(Platform& p, const std::string& hostPath) {
   return ListArchive(p, hostPath, names);
 }
 
+namespace {
+
 int ArjCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
   Platform& p = sh.p;
   if (!HostProgramAvailable(kArchiver)) {
-    io.Err("Bad command or file name\r\n");
+    io.Err(kBadCommand);
     return 1;
   }
   const std::vector<std::string> words = SplitBlanks(tail);
@@ -129,7 +125,7 @@ int ArjCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w.size() > 1 && (w[0] == '-' || w[0] == '/')) {
-      const std::string u = Upper(w.substr(1));
+      const std::string u = UpperAscii(w.substr(1));
       if (u.size() > 1 && u[0] == 'X') {
         excludes.push_back(u.substr(1));
         continue;
@@ -140,7 +136,7 @@ int ArjCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
       positional.push_back(w);
     }
   }
-  const std::string command = Upper(words[0]);
+  const std::string command = UpperAscii(words[0]);
   const char verb = command.size() == 1 ? command[0] : '?';
   if (positional.empty()) {
     std::vector<std::string> argv{kArchiver, command};
@@ -150,13 +146,10 @@ int ArjCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
 
   // The archive: ".ARJ" when its name has no extension (".EXE" for a
   // self-extracting one being made).
-  std::string archive = Upper(positional[0]);
+  std::string archive = UpperAscii(positional[0]);
   if (NamePart(archive).find('.') == std::string::npos)
     archive += (IsAddCommand(verb) && selfExtracting) ? ".EXE" : ".ARJ";
-  if (const std::string problem = DriveProblem(p, archive); !problem.empty()) {
-    io.Err(problem);
-    return 1;
-  }
+  if (DriveProblemShown(p, io, archive)) return 1;
   const std::string workDir = CurrentHostFolder(p);
   std::string hostArchive = HostTarget(p, archive);
   if (hostArchive.empty()) {
@@ -170,7 +163,7 @@ int ArjCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
   if (IsAddCommand(verb)) {
     // The files to add, found the DOS way, less the excluded ones.
     for (const auto& spec : specs) {
-      std::string pattern = Upper(spec);
+      std::string pattern = UpperAscii(spec);
       if (!HasWildcards(pattern)) {
         ResolvedPath r;
         if (p.files.Resolve(pattern, r) == DosError::None && r.exists && r.isDir) pattern += "\\*.*";
@@ -245,7 +238,7 @@ int ArjCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
       if (chosen.size() == stored.size() && excludes.empty()) {
         // every file: the archiver's default
       } else if (chosen.empty()) {
-        for (const auto& s : specs) argv.push_back(Upper(s));
+        for (const auto& s : specs) argv.push_back(UpperAscii(s));
       } else {
         argv.insert(argv.end(), chosen.begin(), chosen.end());
       }
@@ -270,6 +263,12 @@ int UnarjCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
   }
   return ArjCommand(sh, io, line);
 }
+
+constexpr std::array<CommandEntry, 2> kArchiveCommands{{{"ARJ", ArjCommand, true}, {"UNARJ", UnarjCommand, true}}};
+
+}  // namespace
+
+CommandTable ArchiveCommands() { return kArchiveCommands; }
 
 int RunSelfExtractor(CommandShell& sh, CommandIo& io, const std::string& dosPath, std::string_view tail) {
   return ArjCommand(sh, io, "X " + dosPath + " " + std::string(tail));

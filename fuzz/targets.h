@@ -1,0 +1,37 @@
+// The fuzz targets of the suite. Each takes arbitrary bytes, drives one part
+// of the suite with them (on a headless platform where it needs one) and
+// checks that nothing breaks: no crash, no sanitizer report, its invariants
+// kept (checked with GoogleTest assertions).
+//
+// A target is two plain functions in a file of its own: Run takes the bytes;
+// Random makes a structured pseudo-random input of one of its `variants`
+// (texts drawn from the pieces the real files and keys are made of, so that
+// short runs reach deep branches). The tests replay each target's corpus in
+// fuzz/corpus/<name>/ and a seeded run of Random inputs; the libFuzzer
+// driver runs one target for long runs.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace kevul::fuzz {
+
+struct FuzzTarget {
+  std::string_view name;  // also the corpus folder
+  void (*run)(std::span<const std::uint8_t> data);
+  std::vector<std::uint8_t> (*random)(std::mt19937& rng, int variant);
+  int variants;
+};
+
+void FuzzLibrary(std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> RandomLibraryInput(std::mt19937& rng, int variant);
+
+// One line a target.
+inline constexpr FuzzTarget kFuzzTargets[] = {
+    {"library", FuzzLibrary, RandomLibraryInput, 4},
+};
+
+}  // namespace kevul::fuzz
