@@ -28,10 +28,13 @@ struct FuzzTarget {
 
 void FuzzLibrary(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomLibraryInput(std::mt19937& rng, int variant);
+void FuzzEngine(std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> RandomEngineInput(std::mt19937& rng, int variant);
 
 // One line a target.
 inline constexpr FuzzTarget kFuzzTargets[] = {
     {"library", FuzzLibrary, RandomLibraryInput, 4},
+    {"engine", FuzzEngine, RandomEngineInput, 4},
 };
 
 }  // namespace kevul::fuzz

@@ -114,7 +114,7 @@ bool Cycle::SamePlace() const { return s_[TargetMap] == s_[MapNumber] && s_[Targ
 
 bool Cycle::EditAgain() const { return s_[FieldError] > status::kEmpty; }
 
-int Cycle::InputLengthOfItem() const { return s_[ItemInputLength] != 0 ? s_[ItemInputLength] : s_[ItemLength]; }
+int Cycle::InputLengthOfItem() const { return ItemInputWidth(s_); }
 
 int Cycle::SubType() const {
   if (s_[CurrentField] == 0) return kNoInputSubType;

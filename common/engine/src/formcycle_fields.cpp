@@ -307,19 +307,18 @@ int Cycle::DrawField(int line, int field, bool first) {
   t_[EntryMask].clear();
   t_[EntryDisplay].clear();
   const int type = s_[ItemValueType];
-  int blankLength = s_[ItemInputLength] != 0 ? s_[ItemInputLength] : s_[ItemLength];
-  if (type < kFirstNumberType && s_[ItemInputLength] != 0) blankLength = std::min<int>(blankLength, s_[ItemInputLength]);
+  const int blankLength = InputLengthOfItem();
   t_[EntryBlank] = Columns(t_[ScreenLines(row)], column, blankLength);
   s_[RoutineResult] = 0;
   if (!FetchRecord()) return drawn::kLocateAgain;
   const int position = s_[ItemPosition];
-  if (position > 0) t_[EntryText] = Columns(t_[RecordText], position + s_[ListOffset] * s_[ColumnsPerEntry], s_[ItemLength]);
+  if (position > 0) t_[EntryText] = Columns(t_[RecordText], position + s_[ListOffset] * s_[ColumnsPerEntry], ItemRecordWidth(s_));
   for (int phase : {3, 4}) {
     const int routine = s_[Routine(FieldRoutines, phase)];
     if (routine > 0 && !Call(routine)) return drawn::kLocateAgain;
   }
   int verdict = s_[RoutineResult];
-  if (verdict == drawn::kFromRecord && position > 0) t_[EntryText] = Columns(t_[RecordText], position, s_[ItemLength]);
+  if (verdict == drawn::kFromRecord && position > 0) t_[EntryText] = Columns(t_[RecordText], position, ItemRecordWidth(s_));
   const int length = InputLengthOfItem();
   if (verdict < drawn::kShown) {
     std::string value = t_[EntryText];

@@ -8,6 +8,7 @@
 #include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/engine/formpage.h"
+#include "common/engine/mapitem.h"
 #include "common/engine/packedcodes.h"
 #include "common/frame/library.h"
 #include "common/screen/editor.h"
@@ -114,7 +115,7 @@ Step Cycle::AfterInput() {
   if (!RunPhase(7) || !RunPhase(8)) return Step::kLeave;
   if (EditAgain()) return Step::kEdit;
   std::string& entry = t_[EntryText];
-  const int length = s_[ItemLength];
+  const int length = ItemRecordWidth(s_);
   if (s_[ItemValueType] >= kFirstNumberType && !text::AllBlank(entry) && length > 0) {
     // The decimal comma read as the point.
     std::string number = entry;
@@ -159,7 +160,7 @@ Step Cycle::ShowChangedValue() {
 
 Step Cycle::StoreValue() {
   if (s_[StoreFlag] == 0) return Step::kLeaveField;
-  const int length = s_[ItemLength];
+  const int length = ItemRecordWidth(s_);
   t_[EntryText] = Fit(t_[EntryText], std::max<int>(length, static_cast<int>(t_[EntryText].size())));
   const int readRoutine = s_[Routine(FieldRoutines, 1)];
   const int d = s_[ItemFile];

@@ -212,7 +212,7 @@ void Cycle::RepaintZoneFields(int row, int zoneColumn, int zoneLength) {
     const FormState item = DecodeApart(s_, "D" + ZeroFilled(f, 2), t_[MapLines(word.line)]);
     if (item[ItemFound] == 0) continue;
     const int column = std::max<int>(item[ItemCol], zoneColumn);
-    const int length = item[ItemInputLength] != 0 ? item[ItemInputLength] : item[ItemLength];
+    const int length = ItemInputWidth(item);
     const int last = std::min(item[ItemCol] + std::max(length, 1) - 1, zoneEnd);
     if (column > last) continue;
     const bool outsideC1 = c1Last != 0 && (f < c1First || f > c1Last);

@@ -238,7 +238,6 @@ void PrintFromMapLine(FormEngine& e, int row, int column, int length, int set) {
                  std::string_view(text).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(n)));
 }
 
-int FieldInputLength(const FormState& s) { return s[ItemInputLength] != 0 ? s[ItemInputLength] : s[ItemLength]; }
 
 }  // namespace
 
@@ -253,7 +252,7 @@ void PaintPromptZone(FormEngine& e) {
   int length = s[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kLength)];
   if (column == 0) {
     column = s[InputCol];
-    length = FieldInputLength(s);
+    length = ItemInputWidth(s);
   }
   for (int row = first; row <= last; ++row) PrintFromMapLine(e, row, column, length, colorset::kPromptZone);
 }
@@ -265,9 +264,9 @@ void PaintInputField(FormEngine& e) {
   int length = s[ColorSet(FieldColorSets, colorset::kInputField, colorset::kLength)];
   if (column == 0) {
     column = s[InputCol];
-    length = FieldInputLength(s);
+    length = ItemInputWidth(s);
   } else if (length == 0) {
-    length = s[ItemLength];
+    length = ItemRecordWidth(s);
   }
   PrintFromMapLine(e, s[InputRow], column, length, colorset::kInputField);
 }
@@ -340,10 +339,15 @@ bool IsRowsRecord(const HotSpotRecord& r) { return r.last == 0 && r.code == 0; }
 
 void HandOver(FormEngine& e, std::string packed) {
   e.text[HotSpotText] = packed;
+  const bool sharedMap = e.state[PopupMode] == popupmode::kInside && e.state[FormNumber] == kSharedHotSpotsForm;
+  const int map = sharedMap ? kSharedHotSpotsMap : e.state[MapNumber];
+  // GetKey takes minus a number from 101 on as a map to make current; a
+  // smaller number would be another of its commands (a wait, a poll, the
+  // mouse position): such a map has no hot spots of its own.
+  if (-map > getkey::kFirstMap || -map < getkey::kLastMap) return;
   e.lib.editor.KeyText = std::move(packed);
   const std::int16_t kept = e.lib.shared.KeyCode;
-  const bool sharedMap = e.state[PopupMode] == popupmode::kInside && e.state[FormNumber] == kSharedHotSpotsForm;
-  e.lib.shared.KeyCode = ClampInt16(-(sharedMap ? kSharedHotSpotsMap : e.state[MapNumber]));
+  e.lib.shared.KeyCode = ClampInt16(-map);
   GetKey(e.lib);
   e.lib.shared.KeyCode = kept;
 }

@@ -359,6 +359,12 @@ int FieldOfKey(const std::string& key) {
 
 }  // namespace
 
+int ItemRecordWidth(const FormState& s) { return std::max<int>(s[ItemLength], 0); }
+
+int ItemInputWidth(const FormState& s) {
+  return s[ItemInputLength] != 0 ? std::max<int>(s[ItemInputLength], 0) : ItemRecordWidth(s);
+}
+
 void FitListToScreen(FormState& s, int lastLine) {
   const int spacing = s[RowSpacing];
   if (s[ListRows] < 2 || spacing < 1 || lastLine < 1 || lastLine > kMapLines) return;

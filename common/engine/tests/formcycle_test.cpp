@@ -270,6 +270,7 @@ TEST(RunFormMap, DamagedMapsNeverCrashTheEngine) {
        {L("F10000MAPPE.IDX"), L("F20010DATI"), L("M01000R0001,G0101600111000100990001", "lista"),
         L("D01100521120000100105")}},
       {"an item text longer than a scan position reaches", OverLongItemText()},
+      {"an amount field of a negative length", {L("F10000MAPPE.IDX"), L("F20010DATI"), L("M01000"), L("D0110-525520000100105")}},
       {"a map without fields waits for a key", {L("F10000MAPPE.IDX"), L("M01000", "vuota")}},
       {"a field past the screen's right edge", {L("F10000MAPPE.IDX"), L("F20010DATI"), L("M01000"), L("D01999921120009999999999")}},
       {"a field on a file never declared", {L("F10000MAPPE.IDX"), L("M01000"), L("D01100521170000100105")}},

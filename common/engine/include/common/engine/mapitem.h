@@ -59,6 +59,12 @@ void ParseMapItem(FormState& state, FormText& text, const RoutineRunner& runRout
 // The engine step from which a field search switches row groups.
 inline constexpr int kGroupSwitchStep = 4;
 
+// The lengths of the D item decoded: in the record, and for input (the
+// record length when the item gives none). A damaged item's negative
+// length is 0.
+int ItemRecordWidth(const FormState& state);
+int ItemInputWidth(const FormState& state);
+
 // A list that runs past the screen's last line shows only the rows that fit:
 // ListRows of the current group is cut so that its entry whose last line is
 // `lastLine` on the first row stays on the screen on the last row.
