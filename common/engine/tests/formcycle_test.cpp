@@ -470,3 +470,16 @@ TEST(RunFormMap, TheRowLeftGetsEveryFieldOfItsPromptZoneBackInTheFieldColours) {
   EXPECT_EQ(g.h.Attr(2, 30), MakeAttribute(14, 1)) << "the field the row was left from";
   EXPECT_EQ(g.h.Attr(2, 20), MakeAttribute(7, 1)) << "page text between them";
 }
+
+TEST(RunFormMap, AValueShownPastColumn80LeavesTheLinesItemsAlone) {
+  // Field 1 at column 75, ten columns long, before field 2 on the same
+  // line: the value shown reaches over column 80, where the items begin.
+  std::vector<std::string> lines = kMaps;
+  lines[3] = L("D01751021120000100110R9001,D02100521120000100605", "Nome");
+  Engine g("{Wait 0.1}{Enter}{Wait 0.1}{Esc}", lines);
+  g.Run();
+  EXPECT_FALSE(g.e.ended) << g.h.Row(1);
+  EXPECT_EQ(g.e.state[PreviousField], 2) << "field 2 was still found on the line";
+  EXPECT_EQ(g.e.text[MapLines(2)].substr(74, 6), "ROSSIR") << "the screen columns as shown";
+  EXPECT_EQ(g.e.text[MapLines(2)].substr(80), lines[3].substr(80)) << "the items as read";
+}
