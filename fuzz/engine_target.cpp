@@ -342,7 +342,7 @@ std::string Map(std::mt19937& rng, int number, int variant) {
   if (window) m += "0" + std::to_string(1 + rng() % 4) + "0" + std::to_string(5 + rng() % 5) + TwoDigits(static_cast<int>(10 + rng() % 30)) + "30";
   m += Colours(rng);
   if (rng() % 2) m += RoutineItem(rng, static_cast<int>(rng() % 2 == 0 ? 0 : 5 + rng() % 5));
-  const int lines = static_cast<int>(3 + rng() % (window ? 5 : 9));
+  const int lines = static_cast<int>(3 + rng() % (window ? 4 : 7));
   const bool list = variant == 1 || rng() % 4 == 0;
   const int listRows = static_cast<int>(2 + rng() % (rng() % 6 == 0 ? 60 : 6));
   if (list)
@@ -375,14 +375,15 @@ std::string Map(std::mt19937& rng, int number, int variant) {
 std::vector<std::uint8_t> RandomEngineInput(std::mt19937& rng, int variant) {
   std::vector<std::uint8_t> out;
   out.push_back(static_cast<std::uint8_t>(rng()));
-  const int keys = static_cast<int>(4 + rng() % 20);
+  const int keys = static_cast<int>(3 + rng() % 14);
   out.push_back(static_cast<std::uint8_t>(keys));
   for (int i = 0; i < keys; ++i) out.push_back(static_cast<std::uint8_t>(rng()));
   for (int i = 0; i < 16; ++i) out.push_back(static_cast<std::uint8_t>(rng()));
-  std::string file = Line("F10000MAPPE.IDX") + Line("F20010DATI") + (rng() % 2 ? Line("F30010") : "") +
+  // Without the index file's line, maps are found by reading the map file.
+  std::string file = (rng() % 4 != 0 ? Line("F10000MAPPE.IDX") : "") + Line("F20010DATI") + (rng() % 2 ? Line("F30010") : "") +
                      (rng() % 3 == 0 ? Line("C0" + TwoDigits(static_cast<int>(rng() % 16)) + "01R0" + "00" + std::to_string(1 + rng() % 9)) : "");
   for (const int number : {100, 101, 102, 200, 201, 900, 901})
-    if (number == 100 || rng() % 2 != 0) file += Map(rng, number, variant);
+    if (number == 100 || rng() % 3 == 0) file += Map(rng, number, variant);
   out.insert(out.end(), file.begin(), file.end());
   return out;
 }
