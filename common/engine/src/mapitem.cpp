@@ -373,8 +373,8 @@ void FitListToScreen(FormState& s, int lastLine) {
 }
 
 FormState DecodeApart(const FormState& state, std::string_view key, const std::string& line) {
+  // The decoder alone: no row group switch, no map set up.
   FormState apart = state;
-  apart[EngineStep] = 0;  // no row group switch
   apart[ItemScanPos] = kFirstItemColumn;
   apart[TemplateBase] = 0;
   apart[ParseMode] = kParseDecode;
