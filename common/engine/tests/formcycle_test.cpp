@@ -461,13 +461,13 @@ TEST(RunFormMap, TheRowLeftGetsEveryFieldOfItsPromptZoneBackInTheFieldColours) {
   lines[2] = L("M01001C00701C11401C201030140", "Anagrafica");
   lines[3] = L("D01100521120000100105R9001,D02300521120000100105", "Nome");
   lines[4] = L("D03100521120000100605", "Citta");
-  Engine g("{Wait 0.1}{Right}{Wait 0.1}{Down}{Wait 0.1}{Esc}", lines);
+  Engine g("{Wait 0.1}{Down}{Wait 0.1}{Esc}", lines);
   g.Run();
   EXPECT_FALSE(g.e.ended);
-  EXPECT_EQ(g.e.state[PreviousField], 3) << "Esc came on field 3, on line 3";
+  EXPECT_EQ(g.e.state[PreviousField], 3) << "Down went from field 1 to field 3, on line 3";
   EXPECT_EQ(g.h.Attr(2, 1), MakeAttribute(7, 1)) << "the zone's page text";
-  EXPECT_EQ(g.h.Attr(2, 10), MakeAttribute(14, 1)) << "the field left before the row was left";
-  EXPECT_EQ(g.h.Attr(2, 30), MakeAttribute(14, 1)) << "the field the row was left from";
+  EXPECT_EQ(g.h.Attr(2, 10), MakeAttribute(14, 1)) << "the field the row was left from";
+  EXPECT_EQ(g.h.Attr(2, 30), MakeAttribute(14, 1)) << "the zone's other field";
   EXPECT_EQ(g.h.Attr(2, 20), MakeAttribute(7, 1)) << "page text between them";
 }
 
