@@ -7,7 +7,10 @@ namespace kevul {
 
 FileTable::FileTable() : FileTable(nullptr) {}
 FileTable::FileTable(DosWorld* world) : world_(world), realSys_(std::make_unique<SysCalls>()) { sys_ = realSys_.get(); }
-FileTable::~FileTable() { CloseAll(); }
+FileTable::~FileTable() {
+  CloseAll();
+  if (standardPrinter_) CloseFile(*standardPrinter_);
+}
 
 void FileTable::SetSysCalls(SysCalls* sys) { sys_ = sys ? sys : realSys_.get(); }
 
@@ -37,6 +40,7 @@ std::string FileTable::DosName(int number) const {
 std::size_t FileTable::Descriptors() const {
   std::size_t n = 0;
   for (const auto& [num, f] : open_) n += (f->fd >= 0) + (f->sinkFd >= 0);
+  if (standardPrinter_) n += standardPrinter_->sinkFd >= 0;
   return n;
 }
 

@@ -60,8 +60,28 @@ bool OnDiskette(std::string_view name) {
 
 std::string NumberText(int n) { return DecimalText(n); }
 
-std::string CopyMessage(int status, const std::string& source, const std::string& target, int corrected, bool quiet,
-                        bool sourceDiskette, bool targetDiskette, int errorNumber) {
+// The target's name completed: a drive or a folder takes the source's
+// name, and a name without "." gets one (a file without extension).
+std::string CompleteTarget(const std::string& source, std::string target) {
+  if (target.empty() || target.back() == ':' || target.back() == '\\') {
+    const std::size_t cut = source.find_last_of(":\\");
+    target += cut == std::string::npos ? source : source.substr(cut + 1);
+  }
+  if (target.find('.') == std::string::npos) target += '.';
+  return target;
+}
+
+struct CopyOutcome {
+  int status = status::kOk;
+  bool ontoItself = false;
+  int corrected = 0;
+  int errorNumber = 0;
+};
+
+std::string CopyMessage(const CopyOutcome& o, const std::string& source, const std::string& target, bool quiet,
+                        bool sourceDiskette, bool targetDiskette) {
+  const int status = o.status, corrected = o.corrected, errorNumber = o.errorNumber;
+  if (o.ontoItself) return "*Impossibile copiare " + source + " su se stesso";
   if (status == status::kOk) {
     const std::string copied = "\xFF       1 file copiato";
     if (corrected > 0) return copied.substr(3) + NumberText(corrected) + "errori corretti";
@@ -94,6 +114,20 @@ std::string TemporaryBeside(Library& lib, const std::string& target) {
 
 }  // namespace
 
+std::string CopyTargetName(std::string_view source, std::string_view target) {
+  return CompleteTarget(SplitCopyName(source, false).name, SplitCopyName(target, true).name);
+}
+
+bool SameFile(Library& lib, std::string_view a, std::string_view b) {
+  const FileTable& files = lib.platform.files;
+  ResolvedPath x, y;
+  // The table resolves every name of a file (its case, "/" or "\", an
+  // alias drive, "." and "..") to the file's one host spelling.
+  return files.Resolve(a, x) == DosError::None && files.Resolve(b, y) == DosError::None &&
+         x.device == DosDevice::None && y.device == DosDevice::None && x.exists && y.exists && !x.isDir &&
+         x.HostPath() == y.HostPath();
+}
+
 std::int16_t CopyFile(Library& lib, std::string_view sourceText, std::string_view targetText) {
   SharedBlock& s = lib.shared;
   EditorBlock& ed = lib.editor;
@@ -110,12 +144,11 @@ std::int16_t CopyFile(Library& lib, std::string_view sourceText, std::string_vie
   const CopyName src = SplitCopyName(sourceText, false);
   CopyName dst = SplitCopyName(targetText, true);
   const bool verify = src.verify || dst.verify;
-  if (dst.name.empty() || dst.name.back() == ':' || dst.name.back() == '\\') {
-    const std::size_t cut = src.name.find_last_of(":\\");
-    dst.name += cut == std::string::npos ? src.name : src.name.substr(cut + 1);
-  }
-  if (dst.name.find('.') == std::string::npos) dst.name += '.';
+  dst.name = CompleteTarget(src.name, dst.name);
   const bool sourceDiskette = OnDiskette(src.name), targetDiskette = OnDiskette(dst.name);
+  // A copy onto the source itself would stand in its place and "succeed":
+  // a caller that then deletes the source would lose it.
+  const bool ontoItself = SameFile(lib, src.name, dst.name);
 
   int corrected = 0;
   std::int16_t inNumber = 0, outNumber = 0;
@@ -128,7 +161,9 @@ std::int16_t CopyFile(Library& lib, std::string_view sourceText, std::string_vie
 
   // The source: a missing one is not created to find it missing.
   ResolvedPath where;
-  if (files.Resolve(src.name, where) == DosError::None && where.device == DosDevice::None && !where.exists) {
+  if (ontoItself) {
+    status = kCopyOntoItself;
+  } else if (files.Resolve(src.name, where) == DosError::None && where.device == DosDevice::None && !where.exists) {
     status = kCopySourceMissing;
   } else {
     std::string name = src.name;
@@ -202,8 +237,8 @@ std::int16_t CopyFile(Library& lib, std::string_view sourceText, std::string_vie
   }
   const int result = status == kCopyRepeatedErrors ? errorNumber : status;
 
-  const std::string message =
-      CopyMessage(status, src.name, dst.name, corrected, dst.quiet, sourceDiskette, targetDiskette, errorNumber);
+  const std::string message = CopyMessage({status, ontoItself, corrected, errorNumber}, src.name, dst.name, dst.quiet,
+                                          sourceDiskette, targetDiskette);
   s.MessageText = message;
   if (!message.empty()) {
     if (ed.MessageForeground >= 1 && ed.MessageForeground <= 7 && message[0] == '*')

@@ -272,6 +272,34 @@ TEST(CopyFile, AHeldOrReadOnlyTargetIsNotReplaced) {
   EXPECT_EQ(f.CountStartingWith("c", "~"), 0);
 }
 
+TEST(CopyFile, ATargetThatNamesTheSourceIsRefusedAndTheSourceStays) {
+  // Every other name of the source: its case, the current folder, a drive
+  // alone, a folder, "." and "..", and targets cut at their first "/" down
+  // to the drive.
+  const char* targets[] = {"DATA.001",          "..\\SUB\\DATA.001",         "c:\\sub\\data.001",
+                           "C:",                "C:\\SUB\\",                 "C:\\SUB\\.\\DATA.001",
+                           "C:\\SUB\\..\\SUB\\DATA.001", "C:/SUB/DATA.001", "C:/OUT\\DATA.001 >NUL"};
+  for (const char* target : targets) {
+    FileServices f;
+    f.Write("c/SUB/DATA.001", "print");
+    ASSERT_EQ(f.files().ChDir("C:\\SUB"), DosError::None);
+    EXPECT_EQ(CopyFile(*f.lib, "DATA.001", target), kCopyOntoItself) << target;
+    EXPECT_EQ(f.shared.StatusCode, kCopyOntoItself) << target;
+    EXPECT_EQ(f.Read("c/SUB/DATA.001"), "print") << target;
+    EXPECT_EQ(f.Row(1).substr(32, 42), "*Impossibile copiare DATA.001 su se stesso") << target;
+    EXPECT_EQ(f.CountStartingWith("c/SUB", "~"), 0) << target;
+    EXPECT_EQ(f.files().FreeNumber(), 1) << target;
+  }
+  // The same name on another folder, or another name, is another file.
+  FileServices g;
+  g.Write("c/DATA.001", "print");
+  g.Write("c/SUB/DATA.001", "older");
+  EXPECT_EQ(CopyFile(*g.lib, "DATA.001", "C:\\SUB\\"), 0);
+  EXPECT_EQ(g.Read("c/SUB/DATA.001"), "print");
+  EXPECT_EQ(CopyTargetName("C:\\DATA.001", "C:/OUT\\X.001 >NUL"), "C:DATA.001");
+  EXPECT_EQ(CopyTargetName("DATA", "A:\\SAVE\\ /V"), "A:\\SAVE\\DATA.");
+}
+
 TEST(CopyFile, ErrorTextsAreBrightWhenAColourIsGiven) {
   FileServices f;
   f.editor.MessageForeground = 4;

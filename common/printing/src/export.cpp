@@ -29,6 +29,9 @@ constexpr char kMarkerChar = static_cast<char>(135);
 constexpr int kOutputChannel = kPrintChannel, kWorkChannel = 9;
 constexpr std::size_t kMaxBlockLines = 50, kMaxSeparators = 10;
 constexpr unsigned char kDate = '}', kDigits = '{', kSign = 241, kFill = 183, kFillStars = 184;
+constexpr std::size_t kFormNameLength = 8;
+// FieldDisplay names the output file from column 5 when it is longer than 7.
+constexpr std::size_t kDisplayNameColumn = 5, kDisplayNameAfter = 7;
 constexpr std::string_view kNoLayout = "*Trasferimento a Excel non ancora attivato";
 
 bool IsLineEnd(char c) { return c == '\f' || c == '\r' || c == '\n' || c == '\0'; }
@@ -299,10 +302,8 @@ void Load(Library& lib, const std::string& firstLine) {
   }
   x.tabMode = !e.FieldDisplay.empty() && e.FieldDisplay[0] == '1';
   if (x.tabMode) e.FieldDisplay[0] = '0';
-  const std::string form = text::LeftIn(e.FieldAuxText, 8);
-  x.outputName = e.FieldDisplay.size() > 7 ? std::string(text::TrimRight(std::string_view(e.FieldDisplay).substr(4)))
-                                           : std::string(text::TrimRight(form)) + ".TXT";
-  if (x.outputName.find('.') == std::string::npos) x.outputName += ".CSV";
+  const std::string form = text::LeftIn(e.FieldAuxText, kFormNameLength);
+  x.outputName = ExportOutputName(e.FieldDisplay, e.FieldAuxText);
   const std::size_t dot = x.outputName.find('.', 4);
   x.workName = dot == std::string::npos ? "WKA" : x.outputName.substr(0, dot + 1) + "WKA";
   if (firstLine.starts_with("\x87\x87\x0c\x1e"sv)) x.dashReplacement = false;
@@ -377,12 +378,21 @@ int EndJob(Library& lib) {
   }
   files.Close(kWorkChannel);
   files.Close(kOutputChannel);
-  if (const DosError e = files.Kill(x.outputName); e != DosError::None) return static_cast<int>(e);
-  if (const DosError e = files.Rename(x.workName, x.outputName); e != DosError::None) return static_cast<int>(e);
+  // The work file takes the output's place in one step: when that fails,
+  // the output is still whole and the job end can be tried again.
+  if (const DosError e = files.Replace(x.workName, x.outputName); e != DosError::None) return static_cast<int>(e);
   return static_cast<int>(files.Open(kOutputChannel, x.outputName, OpenSpec{FileMode::Append}));
 }
 
 }  // namespace
+
+std::string ExportOutputName(std::string_view fieldDisplay, std::string_view formName) {
+  std::string name = fieldDisplay.size() > kDisplayNameAfter
+                         ? std::string(text::TrimRight(fieldDisplay.substr(kDisplayNameColumn - 1)))
+                         : std::string(text::TrimRight(text::LeftIn(formName, kFormNameLength))) + ".TXT";
+  if (name.find('.') == std::string::npos) name += ".CSV";
+  return name;
+}
 
 int ExportLine(Library& lib, std::string& line) {
   ExportState& x = lib.printer->exportState;

@@ -1,6 +1,7 @@
 // The plain-text line filter of the printer driver: PlainTextLine turns a
 // print line for a dot-matrix printer into plain text for a file (page
 // breaks, line ends, control codes removed).
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ using text::Code;
 constexpr char kEsc = 27;
 constexpr char kFormFeed = 12;
 constexpr char kMarkerChar = static_cast<char>(135);
+constexpr char kCondensedOn = 15, kCondensedOff = 18;  // SI, DC2
+constexpr char kDel = 127;
 
 }  // namespace
 
@@ -59,22 +62,26 @@ void PlainTextLine(Library& lib, std::string& line) {
     }
     line = std::move(out);
   }
+  // The steps one after the other: what one of them leaves is what the next
+  // one sees (ESC "3" CR X: the CR gets its LF, then ESC "3" CR goes).
   std::string out;
   out.reserve(line.size() + 8);
   for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '\r') {
-      out += c;
-      if (i + 1 >= line.size() || line[i + 1] != '\n') out += '\n';
-    } else if (c == 15 || c == 18) {
-      // condensed print on and off
-    } else if (c == kEsc) {
-      const char next = i + 1 < line.size() ? line[i + 1] : '\0';
-      i += next == '3' || next == 'C' ? 2 : 1;
-    } else {
-      out += Code(c) == 127 ? kEsc : c;
-    }
+    out += line[i];
+    if (line[i] == '\r' && (i + 1 >= line.size() || line[i + 1] != '\n')) out += '\n';
   }
+  std::erase_if(out, [](char c) { return c == kCondensedOn || c == kCondensedOff; });
+  line = std::move(out);
+  out.clear();
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != kEsc) {
+      out += line[i];
+      continue;
+    }
+    const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+    i += next == '3' || next == 'C' ? 2 : 1;
+  }
+  std::replace(out.begin(), out.end(), kDel, kEsc);
   if (st.mode == 28 && out.ends_with(" \r\n"sv)) {
     std::size_t end = out.size() - 2;
     while (end > 0 && out[end - 1] == ' ') --end;

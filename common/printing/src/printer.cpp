@@ -7,7 +7,8 @@
 // line, waits when the printer is not ready, asks the operator when the
 // printer has to be prepared, treats the line through the back-ends that
 // are on and writes it. A line that cannot be written is printed again
-// after the wait, until it prints or the operator presses Esc.
+// after the wait, until it prints or the operator presses Esc; it is taken
+// up at the step that failed, so that no back-end treats it twice.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -62,20 +63,6 @@ void OpenPort(Library& lib, int port) {
   files.Open(kPrintChannel, PortName(port), OpenSpec{FileMode::Output});
 }
 
-// Writes the text to the DOS printer device, which stays open on a file
-// number of its own for the run of the program.
-DosError WriteDosPrinter(Library& lib, const std::string& text) {
-  FileTable& files = lib.platform.files;
-  PrinterDriverState& d = *lib.printer;
-  if (d.prnNumber == 0 || !files.IsOpen(d.prnNumber) || files.DosName(d.prnNumber) != "PRN") {
-    const int n = files.FreeNumber();
-    if (n == 0) return DosError::TooManyFiles;
-    if (const DosError e = files.Open(n, "PRN", OpenSpec{FileMode::Output}); e != DosError::None) return e;
-    d.prnNumber = n;
-  }
-  return files.WriteText(d.prnNumber, text);
-}
-
 // The alignment test's text: the box line, "@", further "@" for pending form
 // feeds, then the operator prompt.
 void StartAlignment(Library& lib) {
@@ -119,12 +106,13 @@ void ApplyPrefix(Library& lib) {
   d.pendingFormFeeds = 0;
 }
 
-// Shows the printer state in StatusCode; returns the text shown.
-std::string ShowState(Library& lib, bool alignment) {
+// Shows a printer state on the message line and takes it as the state last
+// shown; returns the text shown.
+std::string ShowState(Library& lib, std::int16_t state, bool alignment) {
   SharedBlock& s = lib.shared;
   EditorBlock& e = lib.editor;
   PrinterDriverState& d = *lib.printer;
-  const std::int16_t state = s.StatusCode;
+  const std::int16_t status = s.StatusCode;
   auto compose = [&](std::string_view title) {
     std::string text;
     switch (state) {
@@ -149,11 +137,24 @@ std::string ShowState(Library& lib, bool alignment) {
   std::string text = compose(d.title);
   if (state == printstate::kNotReady && !d.exportState.message.empty()) {
     text = d.exportState.message;
-    lib.printer->exportState.message.clear();
+    d.exportState.message.clear();
   }
   if ((state == printstate::kReady || state == printstate::kPrinting) && !s.MessageText.empty()) text = s.MessageText;
   const int column = s.MessageRow == 0 ? 33 : s.MessageRow == -1 ? 31 : s.MessageColumn;
   if (static_cast<int>(text.size()) > 81 - column && s.MessageText.empty()) text = compose({});
+  e.FieldMask = text;
+  s.MessageText = text;
+  ShowMessage(lib);
+  s.StatusCode = status;
+  s.LastMessageCode = state;
+  return text;
+}
+
+// The end mark of an interrupted or ended job, and the end record of the
+// export, at the state's first showing.
+void MarkEnd(Library& lib, std::int16_t state) {
+  EditorBlock& e = lib.editor;
+  PrinterDriverState& d = *lib.printer;
   if (state == printstate::kInterrupted) e.PrintText += kEndMark;
   if (state == printstate::kJobEnd) {
     e.PrintText += kEndMark;
@@ -161,12 +162,6 @@ std::string ShowState(Library& lib, bool alignment) {
     // A job end printed again keeps its end mark and end record.
     d.lastLine = e.PrintText;
   }
-  e.FieldMask = text;
-  s.MessageText = text;
-  ShowMessage(lib);
-  s.StatusCode = state;
-  s.LastMessageCode = state;
-  return text;
 }
 
 enum class OperatorAnswer { GoOn, Interrupt, Accept, PrintAgain, PromptAgain };
@@ -215,26 +210,63 @@ OperatorAnswer AskOperator(Library& lib, bool alignment, const std::string& show
   }
 }
 
+// One step of a line's way out, when it is the line's next one: a back-end
+// that is on treats the line as the steps before left it. A step that
+// fails leaves the line as it was, to be taken up again at that step.
+template <typename Treat>
+DosError Step(UnwrittenLine& u, OutputStep step, bool on, Treat treat) {
+  if (u.next != step) return DosError::None;
+  if (on) {
+    std::string treated = u.text;
+    if (const int e = treat(treated); e != 0) return static_cast<DosError>(e);
+    u.text = std::move(treated);
+  }
+  u.next = static_cast<OutputStep>(static_cast<int>(step) + 1);
+  return DosError::None;
+}
+
 // The back-ends that are on, in their order, then the last touches; the
-// line is then written. Returns the error of the output (0 none).
-DosError Output(Library& lib) {
+// line is then written. Returns the error of the output (0 none). A line
+// given again after a failure goes on from the step that failed.
+DosError Output(Library& lib, bool jobEnd) {
   PrinterDriverState& d = *lib.printer;
   std::string& t = lib.editor.PrintText;
-  if (d.pcl) ToPclLine(lib, t);
-  if (d.plainText) PlainTextLine(lib, t);
-  if (d.spool) {
-    if (const int e = SpoolLine(lib, t); e != 0) return static_cast<DosError>(e);
-  }
-  if (d.exportOn) {
-    if (const int e = ExportLine(lib, t); e != 0) return static_cast<DosError>(e);
-    // No layout: reported as "not ready", and the line printed without it.
-    if (!d.exportState.message.empty()) return DosError::DeviceIO;
-  }
+  UnwrittenLine& u = d.unwritten;
+  if (!u.active || u.line != t) u = {true, t, t, OutputStep::Filters, false};
+  u.jobEnd = u.jobEnd || jobEnd;
+  auto filters = [&](std::string& l) {
+    if (d.pcl) ToPclLine(lib, l);
+    if (d.plainText) PlainTextLine(lib, l);
+    return 0;
+  };
+  if (const DosError e = Step(u, OutputStep::Filters, true, filters); e != DosError::None) return e;
+  auto spool = [&](std::string& l) { return SpoolLine(lib, l); };
+  if (const DosError e = Step(u, OutputStep::Spool, d.spool, spool); e != DosError::None) return e;
+  auto exported = [&](std::string& l) { return ExportLine(lib, l); };
+  if (const DosError e = Step(u, OutputStep::Export, d.exportOn, exported); e != DosError::None) return e;
+  // No layout: reported as "not ready" once, and the line printed without it.
+  if (d.exportOn && !d.exportState.message.empty()) return DosError::DeviceIO;
+  t = u.text;
   std::string out = t;
   if (const std::size_t blank = out.find(static_cast<char>(255)); blank != std::string::npos) out[blank] = ' ';
   if (out.ends_with(kEndMark)) out.resize(out.size() - 2);
-  if (d.channel10) return lib.platform.files.WriteText(kPrintChannel, out);
-  return WriteDosPrinter(lib, out);
+  const DosError written =
+      d.channel10 ? lib.platform.files.WriteText(kPrintChannel, out) : lib.platform.files.PrinterOutput(out);
+  if (written == DosError::None) u.active = false;
+  return written;
+}
+
+// Commands after which a line left unwritten is not taken up again: they
+// change where and how lines go, or begin anew.
+bool DropsUnwrittenLine(const PrintCommandCode& c) {
+  if (c.ChoosesPort()) return true;
+  switch (c.command) {
+    case printcmd::kPrint: case printcmd::kNothing: case printcmd::kPrinting:
+      return false;
+    default:
+      return c.IsSwitch() || c.command == printcmd::kJobStart || c.command == printcmd::kAlignment ||
+             c.command == printcmd::kPrefix;
+  }
 }
 
 void SetPrinting(SharedBlock& s) {
@@ -278,6 +310,7 @@ void PrintLine(Library& lib) {
   // 2. The command.
   const PrintCommandCode command = PrintCommandCode::Decode(s.PrintCommand);
   s.PrintCommand = printcmd::kPrint;
+  if (DropsUnwrittenLine(command)) d.unwritten = {};
   if (command.ChoosesPort()) {
     d.port = command.port;
     d.reopen = !command.callerChannel;
@@ -297,7 +330,8 @@ void PrintLine(Library& lib) {
       if (d.spool || d.plainText) {
         if (s.StatusCode != printstate::kJobEnd) {
           s.StatusCode = printstate::kPrinting;
-          s.LastMessageCode = printstate::kPrinting;
+          // With plain text on the operator is told that the print runs.
+          s.LastMessageCode = d.plainText ? status::kOk : printstate::kPrinting;
         }
       } else if (CheckPrinter(lib, ClampInt16(d.port + 10)) == 0) {
         s.StatusCode = printstate::kNotReady;
@@ -385,8 +419,10 @@ void PrintLine(Library& lib) {
 
     // 5. A changed state is shown.
     std::string shown;
-    if (s.StatusCode != s.LastMessageCode && s.StatusCode >= printstate::kReady && s.StatusCode <= printstate::kJobEnd)
-      shown = ShowState(lib, alignment);
+    if (s.StatusCode != s.LastMessageCode && s.StatusCode >= printstate::kReady && s.StatusCode <= printstate::kJobEnd) {
+      shown = ShowState(lib, s.StatusCode, alignment);
+      MarkEnd(lib, s.StatusCode);
+    }
     const bool askNow = !shown.empty() && s.StatusCode == printstate::kReady;
 
     // 6. The states above 101.
@@ -416,7 +452,7 @@ void PrintLine(Library& lib) {
     }
 
     // 8. Output.
-    const DosError error = Output(lib);
+    const DosError error = Output(lib, s.LastMessageCode == printstate::kJobEnd);
 
     // 9. After writing.
     if (error != DosError::None) s.StatusCode = printstate::kNotReady;
@@ -432,9 +468,13 @@ void PrintLine(Library& lib) {
       e.PrintText = d.lastLine;
       continue;
     }
-    if (s.LastMessageCode == printstate::kJobEnd && d.spool) {
-      e.FieldText.clear();
-      DeliverPrintFile(lib);
+    if (d.unwritten.jobEnd) {
+      // A job end printed only after a wait shows its end again.
+      if (s.LastMessageCode != printstate::kJobEnd) ShowState(lib, printstate::kJobEnd, false);
+      if (d.spool) {
+        e.FieldText.clear();
+        DeliverPrintFile(lib);
+      }
     }
     return;
   }

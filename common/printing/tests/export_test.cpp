@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/printing/printer.h"
 #include "library_fixture.h"
+#include "write_faults.h"
 
 namespace kevul {
 namespace {
 
 using testsupport::HeadlessLibrary;
+using testsupport::WriteFaults;
 
 // A header line of KEDROEXC: form name, layout code, show mode, the
 // replacements of dashes and underscores, the cut pairs in columns 64-75.
@@ -37,12 +42,16 @@ std::string ColumnLine() {
 }
 
 struct Exporting {
-  explicit Exporting(const std::string& layout, std::string_view form = "MOD1", std::string_view display = "01") {
+  explicit Exporting(const std::string& layout, std::string_view form = "MOD1", std::string_view display = "01",
+                     std::string_view script = {})
+      : h(script, {}, 60) {
     h.folder.Write("KEDROEXC", layout);
     h.editor.FieldAuxText = std::string(form);
     h.editor.FieldDisplay = std::string(display);
+    h.p().files.SetSysCalls(&faults);
   }
-  HeadlessLibrary h{{}, {}, 60};
+  WriteFaults faults;  // outlives the file table that uses it
+  HeadlessLibrary h;
   std::string Export(std::string line) {
     EXPECT_EQ(ExportLine(*h.lib, line), 0);
     return line;
@@ -110,26 +119,78 @@ TEST(ExportLine, LayoutCode00KeepsTheExportOff) {
   EXPECT_EQ(f.h.shared.StatusCode, 0);
 }
 
-TEST(ExportLine, JobEndRewritesTheFileWithTheSeparators) {
-  Exporting f(LayoutHeader("MOD1", "01") + "\r\n" + ColumnLine() + "\r\n");
+// Two lines of a job through the driver, into MOD1.TXT, and the table that
+// the job end makes of them.
+void PrintTwoLines(Exporting& f) {
   f.h.folder.Write("MOD1.TXT", "");
   ASSERT_EQ(f.h.p().files.Open(10, "MOD1.TXT", OpenSpec{FileMode::Append}), DosError::None);
   f.h.editor.FieldAuxText = "MOD1";
   f.Print(10, "");
   f.Print(printcmd::kExport, "ABC\r\n");
   f.Print(printcmd::kPrint, "ABCDEFGHIJ 1/02/99\r\n");
+}
+std::string TwoLinesTable() {
+  std::string header = "NNome    ;Data";
+  header.resize(29, ' ');
+  header += ";Imp 0.00  ";
+  return header + "\r\n" +                                                          //
+         "ABC      ;" + std::string(19, ' ') + ";" + std::string(10, ' ') + "\r\n" +  //
+         "ABCDEFGHI;01.02.99" + std::string(11, ' ') + ";" + std::string(10, ' ') + "\r\n" + "\x0c";
+}
+
+TEST(ExportLine, JobEndRewritesTheFileWithTheSeparators) {
+  Exporting f(LayoutHeader("MOD1", "01") + "\r\n" + ColumnLine() + "\r\n");
+  PrintTwoLines(f);
   f.h.shared.StatusCode = printstate::kJobEnd;
   f.Print(printcmd::kPrint, "");
   EXPECT_EQ(f.h.editor.SpoolPath, "C,");
   f.h.p().files.Close(10);
-  std::string header = "NNome    ;Data";
-  header.resize(29, ' ');
-  header += ";Imp 0.00  ";
-  const std::string expected = header + "\r\n" +                                                          //
-                               "ABC      ;" + std::string(19, ' ') + ";" + std::string(10, ' ') + "\r\n" +  //
-                               "ABCDEFGHI;01.02.99" + std::string(11, ' ') + ";" + std::string(10, ' ') + "\r\n" +
-                               "\x0c";
-  EXPECT_EQ(f.h.folder.Read("MOD1.TXT"), expected);
+  EXPECT_EQ(f.h.folder.Read("MOD1.TXT"), TwoLinesTable());
+}
+
+TEST(PrintLine, AnExportEndThatFailsLeavesTheOutputAsItWasAndTheNextTryEndsIt) {
+  struct Case {
+    const char* what;
+    std::function<void(WriteFaults&)> fail;
+  };
+  const std::vector<Case> cases = {
+      {"a write of the work file", [](WriteFaults& w) { w.FailWrite("MOD1.WKA", 1); }},
+      {"the work file taking the output's place", [](WriteFaults& w) { w.FailOnce(SysCall::Rename, EIO); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The operator gives up a second into the wait of "not ready".
+    Exporting f(LayoutHeader("MOD1", "01") + "\r\n" + ColumnLine() + "\r\n", "MOD1", "01", "{Wait 1}{Esc}");
+    PrintTwoLines(f);
+    const std::string printed = f.h.folder.Read("MOD1.TXT");
+    c.fail(f.faults);
+    f.h.shared.StatusCode = printstate::kJobEnd;
+    f.Print(printcmd::kPrint, "");
+    ASSERT_EQ(f.h.shared.StatusCode, printstate::kNotReady);
+    EXPECT_EQ(f.h.folder.Read("MOD1.TXT"), printed);
+    // The caller gives the line again.
+    PrintLine(*f.h.lib);
+    EXPECT_EQ(f.h.editor.FieldMask, "MOD1 Stampa terminata");
+    f.h.p().files.Close(10);
+    EXPECT_EQ(f.h.folder.Read("MOD1.TXT"), TwoLinesTable());
+    EXPECT_FALSE(std::filesystem::exists(f.h.folder.path() / "MOD1.WKA"));
+  }
+}
+
+TEST(ExportOutputName, FromTheDisplayOrTheFormName) {
+  struct Case {
+    const char* display;
+    const char* form;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"01", "MOD1", "MOD1.TXT"},
+      {"0123456", "MODELLO IVA", "MODELLO.TXT"},  // the form name's first 8 characters
+      {"01  LISTA", "MOD1", "LISTA.CSV"},
+      {"01  LISTA.PRN  ", "MOD1", "LISTA.PRN"},
+      {"01234567", "MOD1", "4567.CSV"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExportOutputName(c.display, c.form), c.name) << c.display;
 }
 
 TEST(ExportLine, TabModeAndTheOutputName) {
@@ -162,6 +223,24 @@ TEST(ExportLine, ShowModeShowsEachConvertedLineAndEscInterrupts) {
   // Show mode is over: no more waits.
   f.Export("terza");
   EXPECT_EQ(f.h.Text(1, 33, 7), "seconda");
+}
+
+TEST(PrintLine, EscInShowModeInterruptsThePrintAndTheCallerGoesOn) {
+  // Esc at a converted line stops the print (the state 103) and ends show
+  // mode; the program goes on, so that its caller can end the job and chain
+  // back as it always does.
+  Exporting f(LayoutHeader("MOD1", "01", '-', '-', "000000000000", 't') + "\r\n" + ColumnLine() + "\r\n", "MOD1",
+              "01", "{Wait 1}{Esc}");
+  f.h.folder.Write("MOD1.TXT", "");
+  ASSERT_EQ(f.h.p().files.Open(10, "MOD1.TXT", OpenSpec{FileMode::Append}), DosError::None);
+  f.Print(10, "");
+  f.Print(printcmd::kExport, "prima\r\n");
+  EXPECT_EQ(f.h.shared.StatusCode, printstate::kInterrupted);
+  EXPECT_EQ(f.h.editor.FieldMask, "*MOD1 Stampa interrotta");
+  f.Print(printcmd::kPrinting, "seconda\r\n");
+  EXPECT_EQ(f.h.shared.StatusCode, printstate::kPrinting);
+  f.h.p().files.Close(10);
+  EXPECT_EQ(f.h.folder.Read("MOD1.TXT"), "\r\nprima\r\nseconda\r\n");
 }
 
 TEST(PrintLine, ExportWithoutLayoutIsReportedAndTheLinePrintedOnce) {

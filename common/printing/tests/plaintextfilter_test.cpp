@@ -52,6 +52,13 @@ TEST(PlainTextLine, RemovesControlCodesAndCompletesLineEnds) {
       {"127 becomes ESC", "a\x7f" "b", "a\x1b" "b"},
       {"ESC at the end", "a" + kEsc, "a"},
       {"end mark stays", std::string("a\0\0", 3), std::string("a\0\0", 3)},
+      // The steps in their order: a CR gets its LF before ESC "3" takes the
+      // CR as its parameter; SI and DC2 go before the ESC sequences; 127
+      // becomes ESC after them.
+      {"ESC 3 CR X leaves the LF", kEsc + "3\rX", "\nX"},
+      {"ESC SI X loses the X", kEsc + "\x0f" "XY", "Y"},
+      {"ESC DC2 C is ESC C with its parameter", kEsc + "\x12" "CZW", "W"},
+      {"127 stays an ESC", "\x7f" "3X", kEsc + "3X"},
   };
   PlainFixture f;
   f.NotEmpty();

@@ -6,6 +6,7 @@
 
 #include "common/printing/printer.h"
 #include "library_fixture.h"
+#include "write_faults.h"
 
 namespace kevul {
 namespace {
@@ -14,6 +15,7 @@ using namespace std::string_view_literals;
 using testsupport::HeadlessLibrary;
 using testsupport::MachineSettings;
 using testsupport::TempDir;
+using testsupport::WriteFaults;
 
 // A program with LPT1 on a host file, LPT2 off line and LPT3 not set up.
 struct Printers {
@@ -113,6 +115,26 @@ TEST(PrintLine, SpoolOnStartsAJobWithoutAskingUnlessItEnds) {
   EXPECT_EQ(p.s.LastMessageCode, printstate::kPrinting);
 }
 
+TEST(PrintLine, AJobStartWithPlainTextOnSaysThatThePrintRuns) {
+  struct Case {
+    int switchOn;
+    const char* shown;
+  };
+  // With the spool alone the state 101 counts as shown.
+  const Case cases[] = {{-106, "Lista Stampa in corso..."}, {-108, "Lista Stampa in corso..."}, {-107, ""}};
+  for (const Case& c : cases) {
+    Printers p;  // no keys: asking the operator would end the run
+    p.Print(1);
+    p.Print(c.switchOn);
+    p.e.FieldAuxText = "Lista";
+    p.s.StatusCode = 0;
+    p.Print(printcmd::kJobStart, "");
+    EXPECT_EQ(p.s.StatusCode, printstate::kPrinting) << c.switchOn;
+    EXPECT_EQ(p.s.LastMessageCode, printstate::kPrinting) << c.switchOn;
+    EXPECT_EQ(p.e.FieldMask, c.shown) << c.switchOn;
+  }
+}
+
 TEST(PrintLine, TheMessageLosesItsTitleWhenItDoesNotFitAfterTheMessageColumn) {
   Printers p;
   p.e.FieldAuxText = std::string(20, 'T');
@@ -186,6 +208,55 @@ TEST(PrintLine, JobStartAfterNotReadyAsksTheOperatorAgain) {
   EXPECT_EQ(p.e.FieldMask, "Lista Preparare la stampante 2 e Invio");
   EXPECT_EQ(p.out.Read("lpt2.prn"), "A");
   EXPECT_GE(p.h.Seconds(), 5.0);
+}
+
+TEST(PrintLine, TheDosPrinterTakesNoFileNumber) {
+  Printers p;  // PRN is LPT1
+  FileTable& files = p.h.p().files;
+  p.e.FieldAuxText = "Lista";
+  p.Print(printcmd::kPrinting, "uno\r\n");
+  EXPECT_EQ(files.Open(1, "A.DAT", OpenSpec{FileMode::Output}), DosError::None);
+  EXPECT_EQ(files.Open(2, "B.DAT", OpenSpec{FileMode::Output}), DosError::None);
+  p.Print(printcmd::kPrint, "due\r\n");
+  // Number 3 is the programs' own (forms list, registers, code tables).
+  EXPECT_EQ(files.FreeNumber(), 3);
+  EXPECT_EQ(files.Open(3, "KEVULMOD", OpenSpec{FileMode::Output}), DosError::None);
+  p.Print(printcmd::kPrint, "tre\r\n");
+  EXPECT_EQ(p.Printed(), "uno\r\ndue\r\ntre\r\n");
+}
+
+TEST(PrintLine, ALineThatFailsOnThePrinterIsPrintedOnceAfterTheWait) {
+  for (const bool dosPrinter : {false, true}) {
+    SCOPED_TRACE(dosPrinter ? "the DOS printer" : "port 1");
+    WriteFaults faults;  // outlives the file table that uses it
+    Printers p;
+    p.h.p().files.SetSysCalls(&faults);
+    if (!dosPrinter) p.Print(1);
+    p.e.FieldAuxText = "Lista";
+    faults.FailWrite("lpt1.prn", 1);
+    p.Print(printcmd::kPrinting, "uno\r\n");
+    p.Print(printcmd::kPrint, "due\r\n");
+    EXPECT_EQ(p.e.FieldMask, "*Lista Stampante non pronta");
+    EXPECT_GE(p.h.Seconds(), 3.0);
+    p.Print(printcmd::kPrint, "tre\r\n");
+    EXPECT_EQ(p.Printed(), "uno\r\ndue\r\ntre\r\n");
+  }
+}
+
+TEST(PrintLine, ALineGivenUpIsTreatedAnewOnceTheBackEndsChange) {
+  WriteFaults faults;  // outlives the file table that uses it
+  Printers p("{Wait 1}{Esc}");
+  p.h.p().files.SetSysCalls(&faults);
+  p.Print(1);
+  p.Print(-105);
+  p.Print(printcmd::kPrint, "\x1b" "Ea");  // the PCL filter's first line
+  faults.FailWrite("lpt1.prn", 1);
+  p.Print(printcmd::kPrint, "\x1b" "Eb");
+  ASSERT_EQ(p.s.StatusCode, printstate::kNotReady);  // given up in the wait
+  // The same line again with PCL off: it goes out as it is.
+  p.Print(-104);
+  p.Print(printcmd::kPrinting, "\x1b" "Eb");
+  EXPECT_EQ(p.Printed(), "\x1b(s7Ba\x1b" "Eb");
 }
 
 TEST(PrintLine, PlainTextJobStartsWithoutAskingAndReportsAFileThatCannotBeWritten) {

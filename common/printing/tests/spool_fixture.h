@@ -10,6 +10,7 @@
 
 #include "common/printing/printer.h"
 #include "library_fixture.h"
+#include "write_faults.h"
 
 namespace kevul::testsupport {
 
@@ -19,12 +20,16 @@ inline std::string Header(std::string_view page, std::string_view lines) {
   return std::string(120, 'H') + std::string(page) + " @T #000001_" + std::string(lines) + "\n";
 }
 
-// Drive C: (current) and drive D: with a folder OUT.
+// Drive C: (current) and drive D: with a folder OUT; the host calls can be
+// made to fail a chosen write to a chosen file.
 struct Spooling {
-  Spooling()
-      : h({}, MachineSettings().Drive('C', c.path().string()).Drive('D', d.path().string()).Current("C:\\")) {
+  explicit Spooling(std::string_view script = {})
+      : h(script, MachineSettings().Drive('C', c.path().string()).Drive('D', d.path().string()).Current("C:\\"),
+          60) {
     std::filesystem::create_directory(d.path() / "OUT");
+    h.p().files.SetSysCalls(&faults);
   }
+  WriteFaults faults;  // outlives the file table that uses it
   TempDir c, d;
   HeadlessLibrary h;
   SharedBlock& s = h.shared;

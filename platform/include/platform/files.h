@@ -206,6 +206,12 @@ class FileTable {
   // line, DeviceUnavailable (68) when no printer is set up for it. Nothing
   // is written to the printer.
   DosError PrinterStatus(DosDevice device) const;
+  // The DOS printer output service (interrupt 21h, function 05h) for a
+  // text: it goes to PRN through the printer handle DOS keeps for every
+  // program (its standard printer handle), which takes none of the numbers
+  // 1-255 and stays open until the table goes. 68 when no printer is set up
+  // for PRN, 57 when it is off line.
+  DosError PrinterOutput(std::string_view text);
   DosError MkDir(std::string_view path);
   DosError RmDir(std::string_view path);
   DosError ChDir(std::string_view path);
@@ -252,6 +258,7 @@ class FileTable {
   std::unique_ptr<SysCalls> realSys_;
   std::function<void(std::string_view)> console_;
   std::map<int, std::unique_ptr<OpenFile>> open_;
+  std::unique_ptr<OpenFile> standardPrinter_;  // opened at the first PrinterOutput
   std::uint32_t tempCounter_ = 0;
 };
 

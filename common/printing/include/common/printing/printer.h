@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -122,7 +123,17 @@ struct PlainTextState {
                  // and blanks before line ends trimmed; 29, 30 form feeds kept
 };
 
-// The spool back-end's state for the run of the program.
+// The rest of a line whose full spool file was finished and delivered
+// before a later step failed: the line given again goes on from there.
+struct SpoolResume {
+  bool active = false;
+  std::string line;  // the line as it was given
+  std::string rest;  // what is still to be spooled of it, from the marker on
+};
+
+// The spool back-end's state for the run of the program. A line that fails
+// part-way leaves it as it was before the line (or at the file the line
+// finished), so that the line given again spools as it would have at first.
 struct SpoolState {
   std::string fileName;      // empty: none yet
   int lineCount = 0;         // lines of the current page
@@ -132,6 +143,8 @@ struct SpoolState {
   std::string linesText;     // the lines-per-page text of the header
   bool progress = false;
   bool jobValuesTaken = false;  // L and the page taken in this job
+  bool reopen = false;       // a failed step left channel 10 closed
+  SpoolResume resume;
 };
 
 // A field of an export pattern: where it lies in the print line and in the
@@ -162,6 +175,20 @@ struct ExportState {
   std::string message;             // shown once by the driver as its state 102
 };
 
+// The steps a line goes through on its way out: the filters (PCL, plain
+// text), the spool, the export, the write to the printer channel.
+enum class OutputStep : std::uint8_t { Filters, Spool, Export, Write };
+
+// A line that could not be written all the way: where it stopped. The line
+// given again goes on from there, so that no back-end treats it twice.
+struct UnwrittenLine {
+  bool active = false;
+  std::string line;  // as the back-ends were given it
+  std::string text;  // as the steps done so far left it
+  OutputStep next = OutputStep::Filters;
+  bool jobEnd = false;  // the job's last line: the spool file is delivered after it
+};
+
 // The driver's state for the run of the program.
 struct PrinterDriverState {
   int port = 0;              // 0: the DOS printer device
@@ -174,7 +201,7 @@ struct PrinterDriverState {
   bool pcl = false, plainText = false, spool = false, exportOn = false;
   char keyLetter = ' ';      // of an alignment test
   std::string alignPrompt;
-  int prnNumber = 0;         // file number the DOS printer device is open on
+  UnwrittenLine unwritten;
   PclState pclState;
   PlainTextState plainState;
   SpoolState spoolState;
@@ -185,7 +212,11 @@ struct PrinterDriverState {
 // or to -3 after a confirmed alignment test). In: PrintCommand, PrintText,
 // FieldAuxText (the job title), StatusCode, LastMessageCode, MessageText (the
 // caller's own text for the states 100 and 101). Out: StatusCode,
-// LastMessageCode, FieldMask (the message last shown), PrintText.
+// LastMessageCode, FieldMask (the message last shown), PrintText. A line
+// that fails is printed again after the wait of "not ready" from the step
+// where it stopped; when the operator gives up waiting, the call returns
+// 102 with the line in PrintText, and the same line given again goes on
+// from that step too. Lines to the DOS printer take no file number.
 void PrintLine(Library& lib);
 
 // -1 when the printer answers, 0 when not: n 1-3 opens the device "LPTn:"
@@ -202,7 +233,9 @@ void PlainTextLine(Library& lib, std::string& line);
 // progress), LastMessageCode (104: job end). Out: SpoolPath without its "@",
 // FieldText = the new file name when a full file rolls over to the next.
 // Channel 10 is left open for appending. File errors go back as the error
-// number (0 when none), which PrintLine takes as "not ready".
+// number (0 when none), which PrintLine takes as "not ready"; the state is
+// then as before the line (or as after the full file it finished), so that
+// the line given again spools as it would have at first.
 int SpoolLine(Library& lib, std::string& line);
 // Turns the lines of a form's print into table rows for a spreadsheet after
 // the layout file KEDROEXC, and at the job end (the end record, four
@@ -213,11 +246,19 @@ int SpoolLine(Library& lib, std::string& line);
 // layout, SpoolPath = the numeric-column list at the job end. File errors go
 // back as the error number (0 when none).
 int ExportLine(Library& lib, std::string& line);
+// The name of the export's output file, which the caller opens as channel
+// 10 before the first line: FieldDisplay from column 5, right-trimmed, when
+// it is longer than 7 characters, else the form name (the first 8
+// characters of FieldAuxText, right-trimmed) + ".TXT"; ".CSV" is appended
+// to a name without ".".
+std::string ExportOutputName(std::string_view fieldDisplay, std::string_view formName);
 // In: ParameterRecord columns 87-159 (delivery folder and the name of the
 // file being written), FieldText (the file now being written, empty at the
 // job end), ProgramArgument, LastMessageCode. Out: ParameterRecord column 1
 // and columns 87-159, EditOption 1024 when it copies, StatusCode unchanged
-// or 108 (no file can be created in the folder).
+// or 108 (no file can be created in the folder). The files of the job
+// written after the named one and before FieldText go too; a file whose
+// copy fails stays, named in the columns for the next delivery.
 void DeliverPrintFile(Library& lib);
 
 }  // namespace kevul
