@@ -37,6 +37,8 @@ void FuzzDosPath(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomDosPathInput(std::mt19937& rng, int variant);
 void FuzzCommands(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomCommandsInput(std::mt19937& rng, int variant);
+void FuzzEngine(std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> RandomEngineInput(std::mt19937& rng, int variant);
 
 // One line a target.
 inline constexpr FuzzTarget kFuzzTargets[] = {
@@ -45,6 +47,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"keyscript", FuzzKeyScript, RandomKeyScriptInput, 3},
     {"dospath", FuzzDosPath, RandomDosPathInput, 4},
     {"commands", FuzzCommands, RandomCommandsInput, 4},
+    {"engine", FuzzEngine, RandomEngineInput, 4},
 };
 
 }  // namespace kevul::fuzz
