@@ -39,6 +39,8 @@ void FuzzCommands(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomCommandsInput(std::mt19937& rng, int variant);
 void FuzzEngine(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomEngineInput(std::mt19937& rng, int variant);
+void FuzzForms(std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> RandomFormsInput(std::mt19937& rng, int variant);
 
 // One line a target.
 inline constexpr FuzzTarget kFuzzTargets[] = {
@@ -48,6 +50,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"dospath", FuzzDosPath, RandomDosPathInput, 4},
     {"commands", FuzzCommands, RandomCommandsInput, 4},
     {"engine", FuzzEngine, RandomEngineInput, 4},
+    {"forms", FuzzForms, RandomFormsInput, 3},
 };
 
 }  // namespace kevul::fuzz

@@ -56,7 +56,6 @@ bool ReadRecordText(Library& lib, int file, std::int32_t record, std::string& ou
     return false;
   }
   out = *files.RecordBuffer(file);
-  lib.shared.StatusCode = status::kOk;
   return true;
 }
 
@@ -66,7 +65,46 @@ std::string KeyDigits(std::int32_t value, std::size_t n) {
   return s.size() >= n ? s.substr(s.size() - n) : std::string(n - s.size(), ' ') + s;
 }
 
+// Step 2 of R2001: RecordText into its record, never beyond the end of the
+// file. A record that is not there is reported: the operator stays on the
+// field, which still shows what was typed.
+void WriteRecordText(Library& lib, FormState& state, FormText& text) {
+  FileTable& files = lib.platform.files;
+  SharedBlock& shared = lib.shared;
+  const std::int32_t record = RecordOf(state);
+  if (!files.IsOpen(kArchiveFile)) {
+    shared.StatusCode = Code(DosError::BadFileNameOrNumber);
+    return;
+  }
+  if (record < 1 || record > files.Lof(kArchiveFile) / kArchiveRecordLength) {
+    shared.MessageText = "*Record" + DecimalText(record) + " oltre la fine dell'archivio";
+    ShowMessage(lib);
+    shared.StatusCode = kArchiveNoRecord;
+    state[FieldError] = kArchiveNoRecord;
+    return;
+  }
+  std::string& buffer = shared.ArchiveRecord;
+  buffer = text[RecordText];
+  buffer.resize(kArchiveRecordLength, ' ');
+  if (const DosError e = files.Put(kArchiveFile, record); e != DosError::None) shared.StatusCode = Code(e);
+}
+
 }  // namespace
+
+bool RunProgramHook(Library& lib, const FormStatusHook& hook, std::string_view what, FormState& state,
+                    FormText& text) {
+  if (hook) {
+    hook(state, text);
+    return true;
+  }
+  ReportMissingService(lib, what);
+  return false;
+}
+
+void ReportMissingService(Library& lib, std::string_view what) {
+  lib.shared.MessageText = "*Servizio non collegato: " + std::string(what);
+  ShowMessage(lib);
+}
 
 bool DecodeFieldRef(double ref, FieldLocation& out) {
   out = {};
@@ -186,15 +224,17 @@ bool ReadTableRow(Library& lib, FormState& state, FormText& text) {
 
 void R2001(Library& lib, FormState& state, FormText& text, const FormStatusHook& bookkeeping) {
   if (state[FieldError] >= kReadErrorBlock) return;
-  FileTable& files = lib.platform.files;
-  const std::int32_t record = RecordOf(state);
-  if (files.IsOpen(kArchiveFile) && record >= 1 && record <= files.Lof(kArchiveFile) / kArchiveRecordLength) {
-    std::string& buffer = lib.shared.ArchiveRecord;
-    buffer = text[RecordText];
-    buffer.resize(kArchiveRecordLength, ' ');
-    const DosError e = files.Put(kArchiveFile, record);
-    lib.shared.StatusCode = Code(e);
-  }
+  WriteRecordText(lib, state, text);
+  NoteFormPageWrite(lib, state, text, bookkeeping);
+}
+
+void WriteArchiveRecord(Library& lib, FormState& state, FormText& text) { WriteRecordText(lib, state, text); }
+
+bool RunsBookkeeping(const FormState& state) {
+  return state[MapNumber] >= kFirstFormMap && state[EngineStep] == kStepFieldStored;
+}
+
+void NoteFormPageWrite(Library& lib, FormState& state, FormText& text, const FormStatusHook& bookkeeping) {
   if (state[MapNumber] < kFirstFormMap) return;
   const bool stored = state[EngineStep] == kStepFieldStored;
   if (stored) {
@@ -210,7 +250,7 @@ void R2001(Library& lib, FormState& state, FormText& text, const FormStatusHook&
     state[FieldWord(field)] = word.Code();
   }
   if (!stored) return;
-  if (bookkeeping) bookkeeping(state, text);
+  RunProgramHook(lib, bookkeeping, "stato moduli", state, text);
   if (state[ChangedFormMap] < state[OpenedFormMap]) {
     state[ChangedFormMap] = state[OpenedFormMap];
     if (state[ChangedPage] < kFirstPageLetter) state[ChangedPage] = state[PartNumber];

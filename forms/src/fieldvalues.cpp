@@ -11,6 +11,7 @@
 #include "common/base/textutil.h"
 #include "common/engine/packedcodes.h"
 #include "common/frame/library.h"
+#include "common/screen/message.h"
 #include "common/text/numtext.h"
 #include "common/text/picture.h"
 #include "forms/places.h"
@@ -37,6 +38,7 @@ constexpr int kLastPageField = 15;
 constexpr int kSharedPagesForm = 21;
 constexpr int kSharedPagesLastMap = 2099;
 constexpr std::int16_t kKeepTexts = -2;
+constexpr std::int16_t kValueTooLong = 99;
 constexpr std::int16_t kKeepPicture = -3;
 constexpr int kEntryTexts = 5;
 
@@ -136,7 +138,10 @@ bool LocateField(FieldServices& services, FormState& state, FormText& text, bool
   if (form != services.tableForm) {
     services.table = {};
     const std::int16_t map = state[MapNumber];
-    if (services.loadFieldTable) services.loadFieldTable(state, text, form, services.table);
+    if (services.loadFieldTable)
+      services.loadFieldTable(state, text, form, services.table);
+    else
+      ReportMissingService(services.lib, "tabella campi");
     state[MapNumber] = map;
     services.tableForm = form;
   }
@@ -168,6 +173,44 @@ std::string NumberText(double v, int signMode, int length) {
 }
 
 }  // namespace
+
+bool DigitsFit(double v, int room) { return static_cast<int>(DecimalText(std::abs(v)).size()) - 1 <= room; }
+
+std::string PlaceText(const FieldLocation& place) {
+  const auto digits = [](int n, std::size_t w) {
+    std::string d = std::to_string(n);
+    return d.size() < w ? std::string(w - d.size(), '0') + d : d;
+  };
+  return digits(place.table, 2) + "/" + digits(place.row, 3) + "/" + digits(place.column, 2) + ":" +
+         digits(place.length, 2);
+}
+
+void ReportValueTooLong(Library& lib, FormState& state, double v, const std::string& field) {
+  lib.shared.MessageText = "*Valore" + DecimalText(v) + " eccede il campo " + field;
+  ShowMessage(lib);
+  state[FieldError] = kValueTooLong;
+}
+
+void WrittenFieldColors(const Library& lib, const FormState& state, int line, int column, int& fg, int& bg) {
+  GetCellColors(lib.platform.screen, line, column, fg, bg);
+  const int inputFg = state[ColorSet(MapColorSets, colorset::kInputField, colorset::kForeground)];
+  const int inputBg = state[ColorSet(MapColorSets, colorset::kInputField, colorset::kBackground)];
+  if (fg == state[ColorSet(MapColorSets, colorset::kPageText, colorset::kForeground)] &&
+      bg == state[ColorSet(MapColorSets, colorset::kPageText, colorset::kBackground)] && (inputFg > 0 || inputBg > 0)) {
+    fg = inputFg;
+    bg = inputBg;
+  }
+}
+
+void PrintKeepingScreen(Library& lib, int line, int column, std::string_view shown, int fg, int bg) {
+  TextScreen& screen = lib.platform.screen;
+  const std::uint8_t attribute = screen.Attribute();
+  const int cursorRow = screen.CursorRow(), cursorCol = screen.CursorCol();
+  screen.SetColor(fg, bg);
+  screen.PrintAt(line, column, shown);
+  screen.SetAttribute(attribute);
+  screen.Locate(cursorRow, cursorCol);
+}
 
 void FindFieldDescriptor(FormState& state, FormText& text) {
   const int selector = state[FieldSelector];
@@ -236,11 +279,20 @@ void PutFieldValue(FieldServices& services, FormState& state, FormText& text) {
       }
       std::string& value = text[FieldValueText];
       const int length = state[DescLength];
+      bool fits = true;
       if (length > 0 && static_cast<int>(value.size()) != length) {
-        const double v = value.empty() ? lib.shared.FieldValue : ReadDecimal(value);
-        value = NumberText(v, state[SignMode], length);
+        double v = value.empty() ? lib.shared.FieldValue : ReadDecimal(value);
+        if (state[SignMode] > 0 && v < 0) v = 0;
+        const bool withSign = v < 0 || (std::abs(state[SignMode]) == 2 && v > 0);
+        fits = DigitsFit(v, withSign ? length - 1 : length);
+        if (fits)
+          value = NumberText(v, state[SignMode], length);
+        else
+          ReportValueTooLong(lib, state, v, PlaceText(DescriptorPlace(state)));
       }
-      if (state[DescMap] == map) {
+      if (!fits) {
+        // Not stored: the field keeps what it held.
+      } else if (state[DescMap] == map) {
         const int format = state[DescFormat];
         std::int16_t code = ClampInt16(format > 0 ? format % 100 : 50);
         if (format == kKeepPicture)
@@ -256,7 +308,7 @@ void PutFieldValue(FieldServices& services, FormState& state, FormText& text) {
       } else {
         state[DescColumn] = 0;
       }
-      WriteFieldBack(services, state, text);
+      if (fits) WriteFieldBack(services, state, text);
       state[DescFormat] = 0;
       state[SignMode] = 0;
       text[FieldValueText].clear();
@@ -282,22 +334,9 @@ void WriteFieldBack(FieldServices& services, FormState& state, FormText& text) {
   const int column = state[DescColumn];
   const std::string& show = text[FieldShowText];
   if (column != 0 && state[DescMap] == state[MapNumber] && !show.empty() && line >= 1 && line <= kMapLines) {
-    TextScreen& screen = lib.platform.screen;
     int fg = 0, bg = 0;
-    GetCellColors(screen, line, column, fg, bg);
-    const int inputFg = state[ColorSet(MapColorSets, 3, colorset::kForeground)];
-    const int inputBg = state[ColorSet(MapColorSets, 3, colorset::kBackground)];
-    if (fg == state[ColorSet(MapColorSets, 0, colorset::kForeground)] &&
-        bg == state[ColorSet(MapColorSets, 0, colorset::kBackground)] && (inputFg > 0 || inputBg > 0)) {
-      fg = inputFg;
-      bg = inputBg;
-    }
-    const std::uint8_t attribute = screen.Attribute();
-    const int cursorRow = screen.CursorRow(), cursorCol = screen.CursorCol();
-    screen.SetColor(fg, bg);
-    screen.PrintAt(line, column, show);
-    screen.SetAttribute(attribute);
-    screen.Locate(cursorRow, cursorCol);
+    WrittenFieldColors(lib, state, line, column, fg, bg);
+    PrintKeepingScreen(lib, line, column, show, fg, bg);
     Overlay(text[MapLines(line)], column, show, kScreenColumns);
     if (line == state[InputRow]) Overlay(text[CurrentMapLine], column, show, kScreenColumns);
   }

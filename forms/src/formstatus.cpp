@@ -8,6 +8,7 @@
 #include "common/base/blocks.h"
 #include "common/base/int16.h"
 #include "common/base/status.h"
+#include "common/base/textutil.h"
 #include "common/frame/library.h"
 #include "common/text/numtext.h"
 #include "forms/places.h"
@@ -36,7 +37,14 @@ constexpr std::int32_t kFirstReference = 110;
 // Form columns of the company-list record and the list that judges each.
 constexpr std::string_view kListOfColumn = "12 4   56";  // from column 32
 constexpr int kFirstFormColumn = 32;
+constexpr int kAnnualReturnColumn = 32;
+constexpr int kForm27Column = 33;
 constexpr int kPopupFormOpen = 203;
+constexpr char kComplete = 'c';
+constexpr char kStarted = 'i';
+// From this letter on (recalculation, accounting data, printed,
+// transmitted) the letter is kept.
+constexpr char kFirstKeptLetter = 'q';
 
 // The text of an archive field, read through the field services.
 std::string FieldTextOf(FieldServices& services, FormState& state, FormText& text, std::int32_t ref) {
@@ -161,12 +169,20 @@ void PropagateFormStatus(FieldServices& services, FormState& state, FormText& te
   std::string& record = text[RecordText];
   if (record.size() < static_cast<std::size_t>(column)) record.resize(static_cast<std::size_t>(column), ' ');
   char& cell = record[static_cast<std::size_t>(column - 1)];
-  const auto now = static_cast<unsigned char>(cell);
-  char letter = result == 2 ? 'c' : result == 1 ? 'i' : ' ';
-  if ((column == 32 || column == 33) && ((result == 2 && now < 'c') || text[EntryText] == "i")) letter = 'i';
-  if (state[PopupMap] == kPopupFormOpen && letter != ' ') letter = static_cast<char>(letter - 'a' + 'A');
-  if (now < 'q') cell = letter;
-  if (column == kFirstFormColumn && cell == 'c' && services.carryToF24) services.carryToF24(state, text);
+  // What the letter there means: an upper-case letter only marks the form
+  // as open, so a confirmed "C" stays complete and a "Q" to "T" keep the
+  // recalculation, the accounting data, the print and the transmission.
+  const unsigned char now = text::Code(text::Lower(cell));
+  char letter = result == 2 ? kComplete : result == 1 ? kStarted : ' ';
+  // The annual return and form 27 are complete only once the operator
+  // confirmed them.
+  if ((column == kAnnualReturnColumn || column == kForm27Column) &&
+      ((result == 2 && now < kComplete) || text[EntryText] == std::string(1, kStarted)))
+    letter = kStarted;
+  // Last: the letter of an open form is upper case, whichever rule chose it.
+  if (state[PopupMap] == kPopupFormOpen) letter = text::Upper(letter);
+  if (now < kFirstKeptLetter) cell = letter;
+  if (column == kAnnualReturnColumn && cell == kComplete) RunProgramHook(services.lib, services.carryToF24, "riporto F24", state, text);
 }
 
 }  // namespace kevul
@@ -204,7 +220,10 @@ void UpdateFormStatus(FieldServices& services, FormState& state, FormText& text)
   const int map = state[MapNumber];
   if (map != services.statusListMap) {
     services.statusList = {};
-    if (services.loadStatusList) services.loadStatusList(state, text, services.statusList);
+    if (services.loadStatusList)
+      services.loadStatusList(state, text, services.statusList);
+    else
+      ReportMissingService(lib, "lista stato");
     services.statusListMap = map;
   }
   const std::array<std::int32_t, 9>& s = services.statusList;
@@ -235,7 +254,7 @@ void UpdateFormStatus(FieldServices& services, FormState& state, FormText& text)
       int digit = FillDigit(cell);
       digit = filled ? (digit | value) : (digit & ~value);
       cell = digit == 0 ? ' ' : static_cast<char>('0' + digit);
-      R2001(lib, state, text);
+      R2001(lib, state, text, services.bookkeeping);
     }
     const bool emptied = !filled;
     if (emptied) {
@@ -273,7 +292,7 @@ void UpdateFormStatus(FieldServices& services, FormState& state, FormText& text)
         state[MarkItem] = ClampInt16(a);
       }
     }
-    R2001(lib, state, text);
+    R2001(lib, state, text, services.bookkeeping);
   };
   work();
 

@@ -7,17 +7,12 @@
 // Two company blocks.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "common/frame/library.h"
 #include "forms/archive.h"
-#include "machine_settings.h"
-#include "platform/settings.h"
-#include "temp_dir.h"
+#include "headless_forms.h"
 
 namespace kevul::testsupport {
 
@@ -64,11 +59,8 @@ inline int FixtureRecord(int table, int row) {
   return 0;
 }
 
-struct ArchiveFixture : ::testing::Test {
+struct ArchiveFixture : HeadlessFormsFixture {
   ArchiveFixture() {
-    platform = MakeHeadlessPlatform(
-        MachineSettings().IdleLimit(100000).Drive('C', folder.path().string()).Current("C:\\").Build());
-    lib = std::make_unique<Library>(*platform, shared, editor);
     records.push_back(ArchiveRow(0, 1, "02003200160211052605005", true));
     for (int block = 1; block <= kFixtureBlocks; ++block)
       for (const TableSpan& t : kFixtureTables) {
@@ -79,8 +71,6 @@ struct ArchiveFixture : ::testing::Test {
     shared.CompanyBlockSize = kFixtureBlockSize;
     shared.CurrentCompany = 1;
   }
-  ~ArchiveFixture() override { platform->files.CloseAll(); }
-
   // Record number n (from 1) of the archive before it is written out.
   std::string& Record(int n) { return records[static_cast<std::size_t>(n - 1)]; }
   // Puts data at a column of a record.
@@ -102,17 +92,7 @@ struct ArchiveFixture : ::testing::Test {
     return folder.Read("KEVULARC").substr(static_cast<std::size_t>(n - 1) * 80, 80);
   }
   std::string FileText() { return folder.Read("KEVULARC"); }
-  bool ScreenShows(std::string_view text) {
-    for (int row = 1; row <= TextScreen::kRows; ++row)
-      if (platform->screen.RowText(row).find(text) != std::string::npos) return true;
-    return false;
-  }
 
-  TempDir folder;
-  std::unique_ptr<Platform> platform;
-  SharedBlock shared;
-  EditorBlock editor;
-  std::unique_ptr<Library> lib;
   std::vector<std::string> records;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "archive_fixture.h"
 #include "common/engine/formstate.h"
 #include "forms/places.h"
@@ -92,8 +95,9 @@ TEST_F(ArchiveReadTest, ReadsTheFieldOfTheCurrentCompany) {
   };
   for (const Case& c : cases) {
     shared.CurrentCompany = c.company;
+    shared.StatusCode = 99;  // an error shown before: a read that succeeds keeps it
     EXPECT_EQ(ReadArchiveNumber(*lib, c.ref), c.value) << c.ref << " company " << c.company;
-    EXPECT_EQ(shared.StatusCode, 0);
+    EXPECT_EQ(shared.StatusCode, 99);
   }
   ReadArchiveNumber(*lib, 205150);
   EXPECT_EQ(shared.FieldRow, 20);
@@ -209,7 +213,7 @@ TEST_F(RecordRoutineTest, R1002ReportsARecordWithoutItsKeyAndBlocksThePagesWrite
     // A write of the page is refused while the error stands.
     const std::string before = FileText();
     text[RecordText] = std::string(80, 'Z');
-    R2001(*lib, state, text);
+    R2001(*lib, state, text, {});
     EXPECT_EQ(FileText(), before) << c.what;
   }
 }
@@ -230,21 +234,62 @@ TEST_F(RecordRoutineTest, R2001WritesTheRecordCutOrFilledTo80Columns) {
     state[RecordHigh] = static_cast<std::int16_t>(c.record / 1000);
     state[RecordLow] = static_cast<std::int16_t>(c.record % 1000);
     text[RecordText] = c.text;
-    R2001(*lib, state, text);
+    R2001(*lib, state, text, {});
     EXPECT_EQ(FileRecord(c.record), c.stored);
   }
 }
 
-TEST_F(RecordRoutineTest, R2001NeverWritesBeyondTheEndOfTheFile) {
+TEST_F(RecordRoutineTest, R2001NeverWritesBeyondTheEndOfTheFileAndSaysSo) {
   Open();
   const std::string before = FileText();
   for (int record : {testsupport::kFixtureRecords + 1, 0}) {
     state[RecordHigh] = static_cast<std::int16_t>(record / 1000);
     state[RecordLow] = static_cast<std::int16_t>(record % 1000);
+    state[FieldError] = 0;
+    shared.StatusCode = 0;
+    platform->screen.Clear();
     text[RecordText] = ArchiveRow(99, 1, "new");
-    R2001(*lib, state, text);
+    R2001(*lib, state, text, {});
+    EXPECT_EQ(shared.StatusCode, kArchiveNoRecord) << record;
+    EXPECT_EQ(state[FieldError], kArchiveNoRecord) << record << ": the operator stays on the field";
+    EXPECT_TRUE(ScreenShows("*Record " + std::to_string(record) + " oltre la fine dell'archivio"))
+        << platform->screen.RowText(1);
+    EXPECT_EQ(text[RecordText], ArchiveRow(99, 1, "new")) << "the text is still there to be written";
   }
   EXPECT_EQ(FileText(), before);
+}
+
+TEST_F(RecordRoutineTest, RecordRoutinesThatSucceedLeaveStatusCodeAsItWas) {
+  Open();
+  const std::string row = ArchiveRow(20, 1, "kept");
+  const std::function<void()> calls[] = {
+      [&] {
+        state[RecordFileNo] = kArchiveFile;
+        state[RecordLow] = 5;
+        R1001(*lib, state, text);
+        EXPECT_EQ(text[RecordText], ArchiveRow(20, 1));
+      },
+      [&] {
+        state[RecordFileNo] = kArchiveFile;
+        state[RecordTypeArg] = 20;
+        state[RecordNoArg] = 1;
+        state[CurrentActivity] = 1;
+        R1002(*lib, state, text);
+        EXPECT_EQ(state[FieldError], 0);
+      },
+      [&] {
+        state[RecordLow] = 5;
+        text[RecordText] = row;
+        R2001(*lib, state, text, {});
+        EXPECT_EQ(FileRecord(5), row);
+      },
+  };
+  for (const auto& call : calls) {
+    state.Clear();
+    shared.StatusCode = 99;
+    call();
+    EXPECT_EQ(shared.StatusCode, 99);
+  }
 }
 
 TEST_F(RecordRoutineTest, R2001OnAFormPageKeepsTheFieldWordAndTheChangeMarks) {

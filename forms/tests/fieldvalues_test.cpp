@@ -139,6 +139,34 @@ TEST_F(FieldValueTest, NumbersAreWrittenZeroFilledWithTheSignRules) {
   EXPECT_EQ(FileRecord(165).substr(0, 44), ArchiveRow(21, 1).substr(0, 44));  // the rest of the record stays
 }
 
+TEST_F(FieldValueTest, ANumberThatDoesNotFitItsFieldIsNotStoredButShown) {
+  Put(165, 45, "000007");
+  Open();
+  struct Case {
+    double value;
+    std::int16_t signMode;
+    const char* stored;
+    bool refused;
+  };
+  const Case cases[] = {
+      {123456, 0, "123456", false}, {-12345, 0, "-12345", false}, {12345, 2, "+12345", false},
+      {-123456, 0, "000007", true}, {1234567, 0, "000007", true},  {123456, 2, "000007", true},
+      {-123456, 1, "      ", false} /* a negative value with sign mode 1 is 0 */,
+  };
+  for (const Case& c : cases) {
+    state[FieldError] = 0;
+    shared.StatusCode = 0;
+    WriteRef(2101456, 0, 0, "000007");
+    platform->screen.Clear();
+    WriteRef(2101456, c.value, c.signMode);
+    EXPECT_EQ(Column(165, 45, 6), c.stored) << c.value << " sign mode " << c.signMode;
+    EXPECT_EQ(state[FieldError], c.refused ? 99 : 0) << c.value;
+    EXPECT_EQ(ScreenShows("eccede il campo 21/001/45:06"), c.refused) << c.value;
+    EXPECT_EQ(state[SignMode], 0);
+    EXPECT_EQ(text[FieldValueText], "");
+  }
+}
+
 TEST_F(FieldValueTest, ReferencesNameLengthAndRecord) {
   Open();
   WriteRef(210145, 123);  // six digits: 11 characters
@@ -370,7 +398,7 @@ TEST_F(DamagedInputTest, OddPlacesAndIndexesNeverReachOutsideTheirTexts) {
         state[RecordLow] = -32768;
         state[RecordFileNo] = 255;
         R1001(*lib, state, text);
-        R2001(*lib, state, text);
+        R2001(*lib, state, text, services.bookkeeping);
       }
     }
   }

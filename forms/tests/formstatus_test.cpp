@@ -77,6 +77,27 @@ TEST_F(FormStatusTest, AnnualReturnNothingStartedOrComplete) {
   }
 }
 
+TEST_F(FormStatusTest, AnOptionalRunCountsOnlyWhenItsFirstReferenceHoldsAValue) {
+  // The "6" of the annual return's list opens a run of six references: its
+  // first, empty, leaves the run out and does not count against the
+  // return's completeness; filled, the whole run must be.
+  struct Case {
+    const char* what;
+    int runFilled;  // how many of the run's six are filled, from its first
+    int result;
+  };
+  const Case cases[] = {{"run left out", 0, 2}, {"run opened", 1, 1}, {"run half done", 3, 1}, {"run whole", 6, 2}};
+  const auto original = records;
+  for (const Case& c : cases) {
+    records = original;
+    for (std::int32_t ref : kReturnFields) Fill({ref});
+    for (int i = 0; i < c.runFilled; ++i) Fill({kReturnRunOf6[i]});
+    Open();
+    EXPECT_EQ(Check(1), c.result) << c.what;
+    platform->files.CloseAll();
+  }
+}
+
 TEST_F(FormStatusTest, GroupsLetTheirFirstFieldDecide) {
   // F23: 102 makes 6104141 and 6103772 a group.
   struct Case {
@@ -138,7 +159,13 @@ TEST_F(FormStatusTest, PropagateWritesTheFormsLetterInTheListRecord) {
       {"return complete, recalculation pending", 32, 'q', true, 0, 'q', false},
       {"return complete, printed", 32, 's', true, 0, 's', false},
       {"return partly filled (fields shared with the F24)", 32, 'c', false, 0, 'i', false},
-      {"form open: upper case", 32, 'C', true, 203, 'I', false},
+      // An open form's letter is upper case whichever rule chose it (the
+      // upper case comes last), and the letter there is read whatever its
+      // case.
+      {"form open, not yet confirmed: upper case after the rule of the return", 32, ' ', true, 203, 'I', false},
+      {"form open, confirmed before: stays complete", 32, 'C', true, 203, 'C', false},
+      {"form open, recalculation pending: kept", 32, 'Q', true, 203, 'Q', false},
+      {"form open, printed F24: kept", 39, 'S', true, 203, 'S', false},
       {"F24 complete", 39, ' ', true, 0, 'c', false},
       {"F24 complete in an open form", 39, ' ', true, 203, 'C', false},
       {"frontispiece column", 34, 'x', true, 0, 'x', false},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "forms/formsroutines.h"
 #include "forms/places.h"
 #include "forms/routinenumbers.h"
 
@@ -23,8 +24,21 @@ TEST(RoutineNumbers, TheFormsProgramList) {
   EXPECT_EQ(PerPhase(kFormsProgramRoutineNumbers), (std::array<int, 10>{16, 2, 1, 22, 5, 19, 17, 39, 25, 3}));
 }
 
+TEST(RoutineNumbers, TheFormsProgramsTableHoldsOnlyItsNumbers) {
+  const auto entries = FormsRoutineEntries();
+  ASSERT_FALSE(entries.empty());
+  for (const auto& e : entries) {
+    EXPECT_TRUE(std::binary_search(kFormsProgramRoutineNumbers.begin(), kFormsProgramRoutineNumbers.end(), e.number))
+        << e.number;
+    EXPECT_NE(e.run, nullptr) << e.number;
+  }
+  const std::int16_t expected[] = {1001, 1002, 2001, 7901, 8001, 8004};
+  for (std::int16_t n : expected)
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [n](const auto& e) { return e.number == n; })) << n;
+}
+
 TEST(ProgramPlaces, APlaceOfOneProgramMayNotTakeASharedOne) {
-  static_assert(OwnStatePlacesFit(std::array{PlaceSpan{475, 20}}));
+  static_assert(OwnStatePlacesFit(std::array{PlaceSpan{475, 13}}));
   static_assert(!OwnStatePlacesFit(std::array{PlaceSpan{SavedListPosition.index + 3, 1}}), "inside a shared span");
   static_assert(!OwnStatePlacesFit(std::array{PlaceSpan{FieldError.index, 1}}), "an engine place");
   static_assert(!OwnStatePlacesFit(std::array{PlaceSpan{540, 5}}), "past the last place");

@@ -70,13 +70,25 @@ std::int16_t ArchiveRecordNumber(const SharedBlock& shared, int table, int row, 
 // the parsed reference in FieldRow, FieldColumn, FieldLength and
 // FieldAttributes. Does not check the record's key. A bad reference, a
 // record outside the archive or a read failure gives 0 with the reason in
-// StatusCode (0 when all went well).
+// StatusCode; a read that succeeds leaves StatusCode as it was (a routine
+// that has shown an error and then reads or writes a field keeps it).
 double ReadArchiveNumber(Library& lib, double ref);
 
-// The program's hook for the form-status bookkeeping that R2001 runs after a
-// field of a form page was stored; empty: no bookkeeping.
+// A service that the program wires into the library's routines (the
+// form-status bookkeeping that R2001 runs after a field of a form page was
+// stored, the carry of the VAT payment into the F24, ...).
 using FormStatusHook = std::function<void(FormState&, FormText&)>;
 
+// Runs a hook; one the program did not wire is a fault of the program and
+// is shown on the message line (false), never skipped in silence.
+bool RunProgramHook(Library& lib, const FormStatusHook& hook, std::string_view what, FormState& state,
+                    FormText& text);
+// Shows that the service `what` was not wired.
+void ReportMissingService(Library& lib, std::string_view what);
+
+// The record routines leave StatusCode as it was when they succeed; a
+// failure leaves its reason there.
+//
 // R1001: reads record RecordHigh * 1000 + RecordLow of file RecordFileNo into
 // RecordText. A failed or short read leaves RecordText empty and the reason
 // in StatusCode.
@@ -93,9 +105,20 @@ void R1002(Library& lib, FormState& state, FormText& text);
 bool ReadTableRow(Library& lib, FormState& state, FormText& text);
 
 // R2001: writes RecordText back to record RecordHigh * 1000 + RecordLow of
-// the archive (never beyond the end of the file, never after a read error
-// of the page), then keeps the field words and the change marks of a form
-// page and runs the bookkeeping hook after a field was stored.
-void R2001(Library& lib, FormState& state, FormText& text, const FormStatusHook& bookkeeping = {});
+// the archive (never after a read error of the page), then keeps the field
+// words and the change marks of a form page and runs the bookkeeping after a
+// field was stored. A record beyond the end of the file is not written: the
+// write is shown as an archive write error, with kArchiveNoRecord in
+// StatusCode and FieldError, so that the operator stays on the field.
+void R2001(Library& lib, FormState& state, FormText& text, const FormStatusHook& bookkeeping);
+
+// The two halves of R2001 (without its test of a read error), for a caller
+// that writes a record once for several changes of it: the write of
+// RecordText, and what a form page notes of a write (the field word, and
+// after a stored field the bookkeeping and the change marks).
+void WriteArchiveRecord(Library& lib, FormState& state, FormText& text);
+void NoteFormPageWrite(Library& lib, FormState& state, FormText& text, const FormStatusHook& bookkeeping);
+// Whether R2001 would run the form-status bookkeeping now.
+bool RunsBookkeeping(const FormState& state);
 
 }  // namespace kevul

@@ -16,6 +16,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "common/engine/formstate.h"
 #include "forms/places.h"
@@ -46,7 +48,9 @@ using FieldTableEntries = std::array<FieldTableEntry, kFieldTableEntries>;
 // all zeros). The forms program reads it from the calculation lists.
 using FieldTableLoader = std::function<void(FormState&, FormText&, int form, FieldTableEntries&)>;
 
-// What the services keep between calls, and the program's hooks.
+// What the services keep between calls, and the program's hooks. A hook
+// the program left empty is shown as a missing service when it is needed,
+// never skipped in silence (the forms program wires them all, formsprogram.h).
 struct FieldServices {
   explicit FieldServices(Library& library) : lib(library) {}
 
@@ -66,6 +70,25 @@ struct FieldServices {
   int statusListMap = -1;  // -1: none read yet
   std::array<std::int32_t, 9> statusList{};
 };
+
+// Whether the digits of a number (its decimal text without the sign) fit
+// in `room` characters. A number stored into the archive that does not fit
+// its field is not stored but shown as an error (FieldError 99), the field
+// keeping what it held: the fixed-width rule that keeps a number's last
+// digits serves the display and the prints only.
+bool DigitsFit(double v, int room);
+void ReportValueTooLong(Library& lib, FormState& state, double v, const std::string& field);
+// A place as TT/RRR/CC:LL.
+std::string PlaceText(const FieldLocation& place);
+
+// The colours a value written by a routine is shown in at (line, column):
+// the screen cell's own, but the input colours (C3) of the map in place of
+// its page-text colours (C0) when C3 has any.
+void WrittenFieldColors(const Library& lib, const FormState& state, int line, int column, int& fg, int& bg);
+
+// Prints a text in fg on bg, leaving the screen's colour and cursor as they
+// were.
+void PrintKeepingScreen(Library& lib, int line, int column, std::string_view shown, int fg, int bg);
 
 // Locates field FieldSelector (1-99) or the field that carries routine
 // FieldSelector (100 and above) on a line of the current map. DescLine 0 or

@@ -21,14 +21,19 @@ namespace kevul {
 std::span<const std::int32_t> SectionFieldList(int list);
 
 // With the list number in SectionList: SectionResult = 0 nothing entered,
-// 1 started, 2 complete. The F24 list also warns (FieldError -2) of a
-// balance without its payment date.
+// 1 started, 2 complete. An optional run (an item n of 1 to 100 before a
+// reference) counts only when its first reference holds a value: empty, the
+// run is left out and does not make the form incomplete. The F24 list also
+// warns (FieldError -2) of a balance without its payment date.
 void CheckSectionFilled(FieldServices& services, FormState& state, FormText& text);
 
 // Recomputes the status letter at column FormStatusColumn of the
 // company-list record in RecordText (columns 32, 33, 35, 39 and 40; others
 // are left alone). RecordHigh, RecordLow become ListRecordHigh,
-// ListRecordLow. A complete annual return runs the services' carryToF24.
+// ListRecordLow. The letter found there is read whatever its case (an upper
+// case one only marks an open form), and the letter of an open form is made
+// upper case after every other rule. A complete annual return runs the
+// services' carryToF24.
 void PropagateFormStatus(FieldServices& services, FormState& state, FormText& text);
 
 // The bookkeeping of a form page after one of its fields was stored: the

@@ -14,6 +14,22 @@
 
 namespace kevul {
 
+// The company's settings that the accounting product's archive gives
+// (OpenAccountingArchive).
+inline constexpr StatePlace ClosingRecorded{488};   // -1: a closing is recorded
+inline constexpr StatePlace VatPeriodLetter{489};   // the regime letter's place in the alphabet (+ flat rate)
+inline constexpr StatePlace VatPeriodKind{490};
+inline constexpr StatePlace ActivityDigit{491};
+inline constexpr StatePlace ActivitiesOfCompany{492};
+inline constexpr StatePlace ActivityOfEntry{493};
+// AskVatTypeCode notes here (-1) that the operator gave the VAT type.
+inline constexpr StatePlace VatTypeAsked = ActivityOfEntry;
+inline constexpr int kAccountingSettings = 6;  // 488 to 493
+// Above 10000, digits 1aabb: fields aa to bb that the page calculator
+// writes but does not draw again. The accounting product's archive gives
+// back here the letter of the company's VAT office when asked with -1.
+inline constexpr StatePlace RedrawLimits{494};
+inline constexpr StatePlace VatOfficeLetter = RedrawLimits;
 inline constexpr StatePlace LastEditError{495};    // FieldError of the last input on a form; 2 = emptied
 inline constexpr StatePlace LastEditKey{496};      // FieldKey of the last input on a form
 inline constexpr StatePlace CurrentActivity{500};  // company being printed
@@ -28,14 +44,31 @@ inline constexpr StatePlace FormStatusColumn{517};  // column of the form's stat
 inline constexpr StatePlace ChangedPage{518};       // part number of the page of the form changed last
 inline constexpr StatePlace OpenedFormMap{521};     // first map of the form opened from the list
 inline constexpr StatePlace ChangedFormMap{522};    // takes OpenedFormMap once a page of it was written
+inline constexpr StatePlace RegisterKind{499};      // the telematic register in use: 2 VAT return, else ENT
+inline constexpr StatePlace TaxYear{530};           // two digits
+inline constexpr StatePlace CompanyTypeCode{536};
 inline constexpr StatePlace UserNo{538};
+inline constexpr StatePlace VatRegime{539};         // the company's VAT type code 0-4, -1 undetermined
+inline constexpr StatePlace InterestRate{540};      // quarterly payers' interest, hundredths of a percent
 inline constexpr StatePlace Currency{541};          // -2 euro, -1 lire
+inline constexpr StatePlace ProRata{542};           // pro-rata percentage of the accounting product
 
 // The field services' texts.
 inline constexpr TextPlace FieldValueText{71};   // text to write into a field, or the text read
 inline constexpr TextPlace FieldShowText{75};    // display text of the field written
 inline constexpr TextPlace SavedEntryTexts{81};  // 81-85: EntryText to EntryDisplay kept aside
 inline constexpr int kSavedEntryTexts = 5;
+// "*": the payment lines are for the company of the open list row only
+// (the mark is consumed).
+inline constexpr TextPlace OneCompanyMark = SavedEntryTexts + 2;
+inline constexpr TextPlace KeptListRecord{87};  // the company-list record while the F24 is updated
+// The company directory's entry (mode 1): the record, the accounting code,
+// the name.
+inline constexpr TextPlace DirectoryRecord{70};
+inline constexpr TextPlace DirectoryCode = FieldValueText;
+inline constexpr TextPlace DirectoryName{72};
+// The accounting product's company code that OpenAccountingArchive opens.
+inline constexpr TextPlace AccountingCode = FieldValueText;
 
 // Every shared place, with the places it spans.
 struct PlaceSpan {
@@ -43,12 +76,17 @@ struct PlaceSpan {
   int count;
 };
 inline constexpr std::array kSharedStatePlaces{
-    PlaceSpan{LastEditError.index, 1},  PlaceSpan{LastEditKey.index, 1},   PlaceSpan{CurrentActivity.index, 1},
+    PlaceSpan{ClosingRecorded.index, kAccountingSettings},
+    PlaceSpan{RedrawLimits.index, 1},   PlaceSpan{LastEditError.index, 1},  PlaceSpan{LastEditKey.index, 1},   PlaceSpan{CurrentActivity.index, 1},
     PlaceSpan{ActivityCount.index, 1},  PlaceSpan{SavedListPosition.index, kSavedListPositionPlaces},
     PlaceSpan{ChangedPage.index, 1},    PlaceSpan{OpenedFormMap.index, 1}, PlaceSpan{ChangedFormMap.index, 1},
-    PlaceSpan{UserNo.index, 1},         PlaceSpan{Currency.index, 1}};
-inline constexpr std::array kSharedTextPlaces{PlaceSpan{FieldValueText.index, 1}, PlaceSpan{FieldShowText.index, 1},
-                                              PlaceSpan{SavedEntryTexts.index, kSavedEntryTexts}};
+    PlaceSpan{UserNo.index, 1},         PlaceSpan{Currency.index, 1},
+    PlaceSpan{RegisterKind.index, 1},   PlaceSpan{TaxYear.index, 1},     PlaceSpan{CompanyTypeCode.index, 1},
+    PlaceSpan{VatRegime.index, 2},      PlaceSpan{ProRata.index, 1}};
+inline constexpr std::array kSharedTextPlaces{PlaceSpan{DirectoryRecord.index, 1}, PlaceSpan{FieldValueText.index, 1},
+                                              PlaceSpan{DirectoryName.index, 1},   PlaceSpan{FieldShowText.index, 1},
+                                              PlaceSpan{SavedEntryTexts.index, kSavedEntryTexts},
+                                              PlaceSpan{KeptListRecord.index, 1}};
 
 constexpr bool Overlap(PlaceSpan a, PlaceSpan b) { return a.first < b.first + b.count && b.first < a.first + a.count; }
 constexpr bool InStateRange(PlaceSpan a) {

@@ -1,0 +1,23 @@
+// The checks that the field routines of every form share.
+#pragma once
+
+#include "common/engine/formstate.h"
+
+namespace kevul {
+
+struct FormsProgram;
+
+// R7901, the first check of a form's field after input (forms 2 and up):
+// keeps FieldError and FieldKey of the input; handles Esc (the first puts
+// the previous value back, the next empties the field, one on an empty
+// field moves on to the next field, or back when it cannot); tells a
+// changed value from one that only looks changed (a tax identifier turned
+// round, an amount of the same value); marks a field left blank as empty.
+void R7901(FormsProgram& program, FormState& state, FormText& text);
+
+// R8001, the check of a VAT number or tax code field: the checked text
+// and display shown, a wrong one refused with its message and the cursor
+// on the character at fault.
+void R8001(FormsProgram& program, FormState& state, FormText& text);
+
+}  // namespace kevul
