@@ -1,40 +1,47 @@
 #include "forms/formsroutines.h"
 
-#include "forms/archive.h"
-#include "forms/fieldchecks.h"
+#include <algorithm>
+#include <iterator>
+
 #include "forms/routinenumbers.h"
+#include "routines/archive.h"
+#include "routines/companylist.h"
+#include "routines/fieldchecks.h"
+#include "routines/pagecalc.h"
+#include "routines/pagekeys.h"
+#include "routines/printrequest.h"
 
 namespace kevul {
 
 namespace {
 
-using Entry = RoutineEntry<FormsProgram>;
+// One line a group of routines.
+constexpr auto kFormsRoutines = routines::Join(routines::kArchive, routines::kCompanyList, routines::kFieldChecks,
+                                                 routines::kPageCalc, routines::kPageKeys, routines::kPrintRequest);
 
-constexpr Entry kFormsRoutines[] = {
-    {1001, [](FormsProgram& p, FormState& s, FormText& t) { R1001(p.lib, s, t); }},
-    {1002, [](FormsProgram& p, FormState& s, FormText& t) { R1002(p.lib, s, t); }},
-    {2001, [](FormsProgram& p, FormState& s, FormText& t) { R2001(p.lib, s, t, p.fields.bookkeeping); }},
-    {7901, [](FormsProgram& p, FormState& s, FormText& t) { R7901(p, s, t); }},
-    {8001, [](FormsProgram& p, FormState& s, FormText& t) { R8001(p, s, t); }},
-    {8004, [](FormsProgram& p, FormState& s, FormText& t) { RunPageCalc(p, s, t); }},
+static_assert(IsSortedTable(kFormsRoutines.entries), "each number once");
+static_assert(routines::OnlyProgramNumbers(kFormsRoutines.entries, kFormsProgramRoutineNumbers));
+
+// On the request pages the routines both programs hold stand for the forms
+// program's own: the routine number the map names, and the one run.
+struct StandIn {
+  int named;
+  int run;
 };
-
-// Whether every number of the table is one of the program's.
-template <std::size_t N, std::size_t M>
-constexpr bool OnlyProgramNumbers(const Entry (&table)[N], const std::array<std::int16_t, M>& numbers) {
-  for (const Entry& e : table) {
-    bool found = false;
-    for (std::int16_t n : numbers) found = found || n == e.number;
-    if (!found || e.run == nullptr) return false;
-  }
-  return true;
-}
-
-static_assert(IsSortedTable(kFormsRoutines));
-static_assert(OnlyProgramNumbers(kFormsRoutines, kFormsProgramRoutineNumbers));
+constexpr StandIn kRequestPageRoutines[] = {{5901, 5902}, {6901, 6002}, {7901, 7005}};
+constexpr int kRequestPages[] = {202, 203};
 
 }  // namespace
 
-std::span<const RoutineEntry<FormsProgram>> FormsRoutineEntries() { return kFormsRoutines; }
+std::span<const RoutineEntry<FormsProgram>> FormsRoutineEntries() { return kFormsRoutines.entries; }
+
+FormsRoutineTable::FormsRoutineTable(FormsProgram& program) : routines_(program, FormsRoutineEntries()) {}
+
+bool FormsRoutineTable::Run(int number, FormState& state, FormText& text) {
+  if (std::find(std::begin(kRequestPages), std::end(kRequestPages), state[MapNumber]) != std::end(kRequestPages))
+    for (const StandIn& s : kRequestPageRoutines)
+      if (s.named == number) number = s.run;
+  return routines_.Run(number, state, text);
+}
 
 }  // namespace kevul

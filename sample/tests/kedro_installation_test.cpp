@@ -341,7 +341,7 @@ TEST(KedroInstallation, MakeSampleWritesTheTree) {
   if (bin == nullptr) GTEST_SKIP() << "KEVUL_BIN_DIR not set";
   kevul::testsupport::TempDir dir;
   const std::string exe = std::string(bin) + "/make_sample";
-  const std::string target = dir.File("C");
+  const std::string target = dir.File("M");
   auto run = [&](std::vector<std::string> args) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe.c_str()));
@@ -360,8 +360,8 @@ TEST(KedroInstallation, MakeSampleWritesTheTree) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
   EXPECT_EQ(run({target, "--transfer-year", "2027"}), 0);
-  EXPECT_EQ(fs::file_size(fs::path(target) / "KEVUL/KEDRO/KEDROCOD"), 120u);
-  EXPECT_NE(ReadHost(fs::path(target) / "VIVIR/KEDROTRA.BAT").find("\\QARN-PLT\\2027\\IVA-2027\\"), std::string::npos);
+  EXPECT_EQ(fs::file_size(fs::path(target) / "c/KEVUL/KEDRO/KEDROCOD"), 120u);
+  EXPECT_NE(ReadHost(fs::path(target) / "c/VIVIR/KEDROTRA.BAT").find("\\QARN-PLT\\2027\\IVA-2027\\"), std::string::npos);
   EXPECT_EQ(run({}), 2);
   EXPECT_EQ(run({target, "--transfer-year", "27"}), 1);
 }

@@ -1,62 +1,52 @@
-// Writes the sample installation of the accounting product into a host
-// folder that stands for the root of drive C:.
-//   make_sample FOLDER [--transfer-year YYYY]
-// The transfer batch writes Vendomar's import file in the folder of the
-// transfer year, the current year of the machine that runs the suite: today's
-// year unless another is given.
+// Writes a machine folder of the sample installation (sample/machine_folder.h).
+//   make_sample FOLDER [--companies N] [--transfer-year YYYY] [--sources DIR]
+// --companies N puts N generated companies in the forms archive in place of
+// the sample's (for benchmarks and load tests). The accounting product's
+// transfer writes Vendomar's import file in the folder of the transfer
+// year, the current year of the machine that runs the suite: today's year
+// unless another is given. DIR is the folder sample/ of the source tree
+// (default: the one this program was built from).
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "common/text/codetables.h"
-#include "sample/kedro_installation.h"
+#include "sample/installation_sources.h"
+#include "sample/machine_folder.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  std::string folder, year;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--transfer-year" && i + 1 < args.size()) {
-      year = args[++i];
+  kevul::sample::MachineFolderOptions options;
+  options.sources = kevul::sample::SampleSourceFolder();
+  std::string folder;
+  bool bad = false;
+  for (std::size_t i = 0; i < args.size() && !bad; ++i) {
+    const bool valued = i + 1 < args.size();
+    if (args[i] == "--transfer-year" && valued) {
+      options.transferYear = args[++i];
+    } else if (args[i] == "--sources" && valued) {
+      options.sources = args[++i];
+    } else if (args[i] == "--companies" && valued) {
+      char* end = nullptr;
+      options.companies = std::strtol(args[++i].c_str(), &end, 10);
+      bad = *end != '\0' || options.companies < 1;
     } else if (folder.empty() && !args[i].empty() && args[i][0] != '-') {
       folder = args[i];
     } else {
-      folder.clear();
-      break;
+      bad = true;
     }
   }
-  if (folder.empty()) {
-    std::fprintf(stderr, "usage: make_sample FOLDER [--transfer-year YYYY]\n");
+  if (folder.empty() || bad) {
+    std::fprintf(stderr, "usage: make_sample FOLDER [--companies N] [--transfer-year YYYY] [--sources DIR]\n");
     return 2;
   }
-  kevul::sample::Installation installation = kevul::sample::SampleInstallation();
-  if (year.empty()) {
+  if (options.transferYear.empty()) {
     const auto today = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
-    year = std::to_string(static_cast<int>(today.year()));
+    options.transferYear = std::to_string(static_cast<int>(today.year()));
   }
-  if (installation.transfer) installation.transfer->importYear = year;
-  const auto result = kevul::sample::WriteInstallation(installation, folder);
+  const auto result = kevul::sample::WriteMachineFolder(folder, options);
   for (const auto& p : result.problems) std::fprintf(stderr, "make_sample: %s\n", p.c_str());
   for (const auto& w : result.written) std::printf("%s\n", w.c_str());
-  if (!result.ok()) return 1;
-  // The suite's own code tables, in its program folder.
-  const std::filesystem::path kevul = std::filesystem::path(folder) / "KEVUL";
-  std::filesystem::create_directories(kevul);
-  const std::pair<std::string_view, std::string> tables[] = {
-      {kevul::kPlaceTable, kevul::SamplePlaceTable()},
-      {kevul::kOfficeTable, kevul::SampleOfficeTable()},
-      {kevul::kPaymentCodeTable, kevul::SamplePaymentCodeTable()},
-  };
-  for (const auto& [name, bytes] : tables) {
-    std::ofstream out(kevul / std::string(name), std::ios::binary);
-    out << bytes;
-    if (!out) {
-      std::fprintf(stderr, "make_sample: cannot write %s\n", std::string(name).c_str());
-      return 1;
-    }
-    std::printf("C:\\KEVUL\\%s\n", std::string(name).c_str());
-  }
-  return 0;
+  return result.ok() ? 0 : 1;
 }
