@@ -4,13 +4,15 @@
 #include "routines/archive.h"
 #include "routines/fieldchecks.h"
 #include "routines/pagecalc.h"
+#include "routines/paymentforms.h"
 
 namespace kevul {
 
 namespace {
 
 // One line a group of routines.
-constexpr auto kFormsRoutines = routines::Join(routines::kArchive, routines::kFieldChecks, routines::kPageCalc);
+constexpr auto kFormsRoutines = routines::Join(routines::kArchive, routines::kFieldChecks, routines::kPageCalc,
+                                                   routines::kPaymentForms);
 
 static_assert(IsSortedTable(kFormsRoutines.entries), "each number once");
 static_assert(routines::OnlyProgramNumbers(kFormsRoutines.entries, kFormsProgramRoutineNumbers));

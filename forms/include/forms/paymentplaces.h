@@ -1,0 +1,39 @@
+// The FormState places that the routines of the payment forms and of the
+// instructions window give their answers in. They share places of the
+// accounting product's settings (forms/places.h), which these routines
+// never read: each role keeps its name, defined as the place it shares.
+#pragma once
+
+#include "forms/places.h"
+#include "forms/programplaces.h"
+
+namespace kevul {
+
+// R7034: -1 when the tax code just checked needs an office code,
+// respectively an act code.
+inline constexpr StatePlace OfficeCodeRequired = ActivityDigit;   // 491
+inline constexpr StatePlace ActCodeRequired = ActivitiesOfCompany;  // 492
+// R5012 leaves here 300 + the last field of the page's first line, which
+// R6903 takes up once.
+inline constexpr StatePlace FirstLineField = ActivityDigit;
+inline constexpr int kFirstLineMark = 300;
+// The instructions window: its text rows (twice), and the two constants
+// the window's row group reads.
+inline constexpr StatePlace GuideRows = ActivityDigit;
+inline constexpr StatePlace GuideRowsAgain = ActivitiesOfCompany;
+inline constexpr StatePlace GuideEntryCount = ActivityOfEntry;
+inline constexpr StatePlace GuideStep = RedrawLimits;
+// The instructions window: -1 once its file is open and its index read.
+inline constexpr StatePlace GuideOpen{526};
+// The guide print's arguments: -1 the whole guide, 0 an extract; the
+// start and end positions in thousands and units.
+inline constexpr StatePlace GuideWhole = FieldSelector;
+inline constexpr StatePlace GuideStartHigh{461};
+inline constexpr StatePlace GuideStartLow{462};
+inline constexpr StatePlace GuideEndHigh{463};
+inline constexpr StatePlace GuideEndLow{464};
+
+inline constexpr std::array kPaymentStatePlaces{PlaceSpan{GuideOpen.index, 1}};
+static_assert(OwnStatePlacesFit(kPaymentStatePlaces) && Disjoint(kPaymentStatePlaces, kFormsStatePlaces));
+
+}  // namespace kevul
