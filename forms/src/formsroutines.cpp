@@ -3,6 +3,7 @@
 #include "forms/routinenumbers.h"
 #include "routines/archive.h"
 #include "routines/fieldchecks.h"
+#include "routines/fieldentry.h"
 #include "routines/pagecalc.h"
 
 namespace kevul {
@@ -10,7 +11,8 @@ namespace kevul {
 namespace {
 
 // One line a group of routines.
-constexpr auto kFormsRoutines = routines::Join(routines::kArchive, routines::kFieldChecks, routines::kPageCalc);
+constexpr auto kFormsRoutines = routines::Join(routines::kArchive, routines::kFieldChecks, routines::kPageCalc,
+                                               routines::kFieldEntry);
 
 static_assert(IsSortedTable(kFormsRoutines.entries), "each number once");
 static_assert(routines::OnlyProgramNumbers(kFormsRoutines.entries, kFormsProgramRoutineNumbers));
