@@ -4,6 +4,7 @@
 #include "routines/archive.h"
 #include "routines/companylist.h"
 #include "routines/fieldchecks.h"
+#include "routines/fieldentry.h"
 #include "routines/pagecalc.h"
 #include "routines/paymentforms.h"
 #include "routines/printrequest.h"
@@ -14,7 +15,7 @@ namespace {
 
 // One line a group of routines.
 constexpr auto kFormsRoutines = routines::Join(routines::kArchive, routines::kCompanyList, routines::kFieldChecks,
-                                                 routines::kPageCalc, routines::kPrintRequest,
+                                                 routines::kFieldEntry, routines::kPageCalc, routines::kPrintRequest,
                                                  routines::kPaymentForms);
 
 static_assert(IsSortedTable(kFormsRoutines.entries), "each number once");
