@@ -9,10 +9,7 @@
 
 namespace kevul {
 
-// R7034: -1 when the tax code just checked needs an office code,
-// respectively an act code.
-inline constexpr StatePlace OfficeCodeRequired = ActivityDigit;   // 491
-inline constexpr StatePlace ActCodeRequired = ActivitiesOfCompany;  // 492
+// R7034 answers in OfficeCodeRequired and ActCodeRequired (places.h).
 // R5012 leaves here 300 + the last field of the page's first line, which
 // R6903 takes up once.
 inline constexpr StatePlace FirstLineField = ActivityDigit;
@@ -20,11 +17,13 @@ inline constexpr int kFirstLineMark = 300;
 // The instructions window: its text rows (twice), and the two constants
 // the window's row group reads.
 inline constexpr StatePlace GuideRows = ActivityDigit;
-inline constexpr StatePlace GuideRowsAgain = ActivitiesOfCompany;
-inline constexpr StatePlace GuideEntryCount = ActivityOfEntry;
+inline constexpr StatePlace GuideRowsAgain = PopupListRows;
+inline constexpr StatePlace GuideEntryCount = PopupListEntries;
 inline constexpr StatePlace GuideStep = RedrawLimits;
-// The instructions window: -1 once its file is open and its index read.
-inline constexpr StatePlace GuideOpen{526};
+// The instructions window: -1 once its file is open and its index read;
+// the pop-up's closing (R9901) clears it with the key bar's mark, whose
+// place it shares.
+inline constexpr StatePlace GuideOpen = KeyBarShown;
 // The guide print's arguments: -1 the whole guide, 0 an extract; the
 // start and end positions in thousands and units.
 inline constexpr StatePlace GuideWhole = FieldSelector;
@@ -32,8 +31,5 @@ inline constexpr StatePlace GuideStartHigh{461};
 inline constexpr StatePlace GuideStartLow{462};
 inline constexpr StatePlace GuideEndHigh{463};
 inline constexpr StatePlace GuideEndLow{464};
-
-inline constexpr std::array kPaymentStatePlaces{PlaceSpan{GuideOpen.index, 1}};
-static_assert(OwnStatePlacesFit(kPaymentStatePlaces) && Disjoint(kPaymentStatePlaces, kFormsStatePlaces));
 
 }  // namespace kevul
