@@ -5,6 +5,7 @@
 #include "routines/companylist.h"
 #include "routines/fieldchecks.h"
 #include "routines/fieldentry.h"
+#include "routines/guide.h"
 #include "routines/pagecalc.h"
 #include "routines/paymentforms.h"
 #include "routines/printrequest.h"
@@ -15,8 +16,8 @@ namespace {
 
 // One line a group of routines.
 constexpr auto kFormsRoutines = routines::Join(routines::kArchive, routines::kCompanyList, routines::kFieldChecks,
-                                                 routines::kFieldEntry, routines::kPageCalc, routines::kPrintRequest,
-                                                 routines::kPaymentForms);
+                                                 routines::kFieldEntry, routines::kGuide, routines::kPageCalc,
+                                                 routines::kPrintRequest, routines::kPaymentForms);
 
 static_assert(IsSortedTable(kFormsRoutines.entries), "each number once");
 static_assert(routines::OnlyProgramNumbers(kFormsRoutines.entries, kFormsProgramRoutineNumbers));

@@ -18,8 +18,14 @@
 
 namespace kevul::testsupport {
 
-struct SampleInstallationFixture : HeadlessFormsFixture {
-  SampleInstallationFixture() : program(*lib) {
+// The printer's folder, made before the platform that prints into it.
+struct PrinterSinkFolder {
+  TempDir printerFolder;
+};
+
+struct SampleInstallationFixture : PrinterSinkFolder, HeadlessFormsFixture {
+  SampleInstallationFixture()
+      : HeadlessFormsFixture(MachineSettings().Printer("LPT1", "file " + printerFolder.File("lpt1.prn"))), program(*lib) {
     sample::MachineFolderOptions options;
     options.sources = sample::SampleSourceFolder();
     const sample::ProgramFiles files = sample::BuildProgramFiles(options);
@@ -68,6 +74,8 @@ struct SampleInstallationFixture : HeadlessFormsFixture {
     state[CurrentActivity] = state[FieldSelector];
     shared.CurrentCompany = state[FieldSelector];
   }
+
+  std::string Printed() { return printerFolder.Read("lpt1.prn"); }
 
   ArchiveIndex index;
   FormsProgram program;
