@@ -172,8 +172,11 @@ void R3018(FormsProgram& program, FormState& state, FormText& text) {
   for (const Piece& p : pieces) {
     if (payment::ReadRow(lib, state, text, p.table, p.row)) filled += text::FieldOf(text[RecordText], p.column, p.length);
   }
+  // The pieces fill the field as wide as its map item: what does not fit
+  // is left out, never written over the record's other columns.
   std::string copy = text::LeftIn(record, kArchiveRecordLength);
-  text::Overlay(copy, state[ItemPosition], filled, kArchiveRecordLength);
+  text::Overlay(copy, state[ItemPosition], text::LeftIn(filled, static_cast<std::size_t>(std::max<int>(0, state[ItemLength]))),
+                kArchiveRecordLength);
   text[RecordText] = copy;
   state[RecordHigh] = high;
   state[RecordLow] = low;

@@ -112,6 +112,13 @@ TEST_F(PaymentFormsTest, EmptyPersonalFieldsOfTheF24AreTakenFromTheReturn) {
   EXPECT_EQ(At(60, 3, 14, 42).substr(0, 17), "CAFFE ROMA S.N.C.");
   EXPECT_EQ(At(60, 3, 77, 2), "RM");
   EXPECT_EQ(state[CurrentFieldForeground], 12);
+  // A field narrower than its pieces takes what fits and no more.
+  Store(60, 10, 64, "KEEP");
+  Current(60, 10);
+  state[ItemLength] = 50;
+  R3018(program, state, text);
+  EXPECT_EQ(At(60, 10, 14, 17), "CAFFE ROMA S.N.C.");
+  EXPECT_EQ(At(60, 10, 64, 4), "KEEP");
 
   Current(60, 4);
   state[CurrentField] = 15;
@@ -254,6 +261,42 @@ TEST_F(PaymentFormsTest, TheFieldEntryShowsEachFormsNoteOncePerRun) {
   EXPECT_TRUE(ScreenShows("-Modello F23: indicare l'ufficio"));
   EXPECT_EQ(text[EntryMask], "Z.ZZZ.ZZZ,99_");
   EXPECT_EQ(shared.KeyCode, -13) << "a typed point is the decimal comma";
+}
+
+}  // namespace
+}  // namespace kevul
+
+namespace kevul {
+namespace {
+
+TEST_F(PaymentFormsTest, TheF24sBalanceAndPaymentDateFieldsAreCheckedAfterTheirComputation) {
+  state[MapNumber] = 6004;
+  state[FormNumber] = 60;
+  state[PartNumber] = 4;
+  state[CurrentField] = 52;
+  state[FieldKey] = keycode::kDown;
+  state[ItemLength] = 11;
+  state[ItemValueType] = 5;
+  state[InputLength] = 12;
+  R8024(program, state, text);
+  EXPECT_EQ(state[TargetField], 53) << "Down from the balance goes to the date";
+
+  const std::string today = platform->clock().DateText();  // MM-DD-YYYY
+  const std::string date = today.substr(3, 2) + today.substr(0, 2) + today.substr(6, 4);
+  state[CurrentField] = 53;
+  state[FieldKey] = keycode::kEnter;
+  state[ItemLength] = 8;
+  state[ItemValueType] = 1;
+  state[InputLength] = 8;
+  state[FieldError] = 0;
+  text[EntryText] = date;
+  editor.FieldText = date;
+  R8024(program, state, text);
+  EXPECT_EQ(state[FieldError], 99);
+  EXPECT_TRUE(ScreenShows("-ATTENZIONE: data odierna!"));
+  state[FieldError] = 0;
+  R8024(program, state, text);
+  EXPECT_EQ(state[FieldError], 0) << "the date given again is taken";
 }
 
 }  // namespace
