@@ -301,3 +301,67 @@ TEST_F(PaymentFormsTest, TheF24sBalanceAndPaymentDateFieldsAreCheckedAfterTheirC
 
 }  // namespace
 }  // namespace kevul
+
+#include <fstream>
+
+#include "sample/kedro_installation.h"
+
+namespace kevul {
+namespace {
+
+// R3010 for the sample's first company, linked to the accounting product
+// (code 000101), whose archive was last worked in `month` of 2005.
+class RefundPeriodTest : public PaymentFormsTest {
+ protected:
+  void Product(const std::string& monthYear) {
+    sample::Installation inst;
+    inst.taxYear = "05";
+    inst.windowsFolder.clear();
+    sample::CompanyArchive cafe;
+    cafe.company = "000101";
+    cafe.folder = "00001";
+    cafe.year.year = "05";
+    cafe.year.name = "CAFFE ROMA";
+    cafe.settings.proRata = 40;
+    inst.archives = {cafe};
+    const auto written = sample::WriteInstallation(inst, folder.path());
+    ASSERT_TRUE(written.ok()) << (written.problems.empty() ? "" : written.problems.front());
+    // The product's last month and year, at characters 108-111 of the
+    // archive's first record.
+    std::fstream io(folder.path() / "KEVUL" / "KEDRO" / "QVE00001" / "HEPUL", std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp(107);
+    io.write(monthYear.data(), 4);
+    shared.ProgramDir = "C:\\KEVUL\\";
+  }
+};
+
+TEST_F(RefundPeriodTest, ThePeriodComesFromTheProductsLastMonthOncePerCompany) {
+  struct Case {
+    const char* monthYear;
+    const char* period;
+  };
+  const Case cases[] = {{"1105", "20053"}, {"0405", "20051"}, {"0205", "20051"}, {"0799", "19992"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.monthYear);
+    Product(c.monthYear);
+    Store(68, 1, 14, "     ");
+    // Another row first (an empty one), so that the company's row is new.
+    state[SavedListPosition + 4] = 30;
+    state[SavedListPosition + 5] = 0;
+    R3010(program, state, text);
+    state[SavedListPosition + 4] = static_cast<std::int16_t>(kEntry);
+    UseEntry(kEntry);
+    Current(68, 1);
+    R3010(program, state, text);
+    EXPECT_EQ(At(68, 1, 14, 5), c.period);
+    EXPECT_EQ(ReadDecimal(At(68, 11, 25, 3)), 40) << "the pro-rata";
+  }
+  // The same company's row again: nothing is taken a second time.
+  Store(68, 1, 14, "     ");
+  Current(68, 1);
+  R3010(program, state, text);
+  EXPECT_EQ(At(68, 1, 14, 5), "     ");
+}
+
+}  // namespace
+}  // namespace kevul
