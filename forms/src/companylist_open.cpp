@@ -1,5 +1,8 @@
 // The opening of a form from the company list, and the lock that tells the
 // other operators that it is open.
+#include <algorithm>
+#include <string_view>
+
 #include "common/base/int16.h"
 #include "common/base/textutil.h"
 #include "common/engine/packedcodes.h"
@@ -20,7 +23,8 @@ constexpr std::int16_t kRefused = 99;
 constexpr int kOpenedFromLine = 5;     // the description's first column on the row
 constexpr int kFirstPageFieldRefund = 5;  // form 27's field: "q" and "r" turn to "i"
 constexpr int kPendingFieldFirst = 6, kPendingFieldLast = 7;
-constexpr int kSecondPart = 2;
+constexpr int kSecondPart = 2, kSecondPartOffset = 28;
+constexpr std::size_t kFormEntryTitle = 4;  // the title follows the four digits of the first map
 constexpr int kKedroMessage = 131;
 constexpr int kFirstOwnMapForm = 2101;
 constexpr int kRecalcSplitMap = 2200;
@@ -54,11 +58,21 @@ double RowRef(int table, int row, int column, int length) {
 
 }  // namespace
 
+namespace {
+
+// The lock of an open form lies past the end of any archive, at a record
+// of its own for each list record, so that the list record itself stays
+// readable by every operator.
+constexpr std::int64_t kOpenFormLockBase = std::int64_t{1} << 31;
+std::int64_t LockRecord(std::int32_t listRecord) { return kOpenFormLockBase + listRecord; }
+
+}  // namespace
+
 bool LockOpenForm(FormsProgram& p, std::int32_t record) {
   OpenFormLock& lock = p.lib.ProgramModule<OpenFormLock>();
   if (lock.record == record) return true;
   if (lock.record != 0) UnlockOpenForm(p, lock.record);
-  if (p.lib.platform.files.Lock(kArchiveFile, record, record) != DosError::None) return false;
+  if (p.lib.platform.files.Lock(kArchiveFile, LockRecord(record), LockRecord(record)) != DosError::None) return false;
   lock.record = record;
   return true;
 }
@@ -66,15 +80,15 @@ bool LockOpenForm(FormsProgram& p, std::int32_t record) {
 void UnlockOpenForm(FormsProgram& p, std::int32_t record) {
   OpenFormLock& lock = p.lib.ProgramModule<OpenFormLock>();
   if (lock.record != record || record == 0) return;
-  p.lib.platform.files.Unlock(kArchiveFile, record, record);
+  p.lib.platform.files.Unlock(kArchiveFile, LockRecord(record), LockRecord(record));
   lock.record = 0;
 }
 
 bool OpenedElsewhere(FormsProgram& p, std::int32_t record) {
   if (record < 1 || p.lib.ProgramModule<OpenFormLock>().record == record) return false;
   FileTable& files = p.lib.platform.files;
-  if (files.Lock(kArchiveFile, record, record) != DosError::None) return true;
-  files.Unlock(kArchiveFile, record, record);
+  if (files.Lock(kArchiveFile, LockRecord(record), LockRecord(record)) != DosError::None) return true;
+  files.Unlock(kArchiveFile, LockRecord(record), LockRecord(record));
   return false;
 }
 
@@ -138,7 +152,11 @@ void OpenForm(FormsProgram& p, FormState& s, FormText& t) {
     s[RequestedMap] = 0;
   }
   if (!LockOpenForm(p, listRecord)) {
-    sh.MessageText = "*Modello in aggiornamento da un altro utente: accesso inibito";
+    // As the list tells a form another operator has open.
+    const int index = field - kFirstFormField + 1 + (s[PartNumber] == kSecondPart ? kSecondPartOffset : 0);
+    const std::string_view entry = FormTableEntry(index);
+    sh.MessageText = "Mod." + std::string(entry.substr(std::min<std::size_t>(entry.size(), kFormEntryTitle))) +
+                     " in aggiornamento: accesso inibito";
     ShowMessage(p.lib);
     s[FieldError] = kRefused;
     return;
