@@ -2,15 +2,20 @@
 
 #include "forms/routinenumbers.h"
 #include "routines/archive.h"
+#include "routines/crossfieldchecks.h"
 #include "routines/fieldchecks.h"
 #include "routines/pagecalc.h"
+#include "routines/returnfieldroutines.h"
+#include "routines/singlefieldchecks.h"
 
 namespace kevul {
 
 namespace {
 
 // One line a group of routines.
-constexpr auto kFormsRoutines = routines::Join(routines::kArchive, routines::kFieldChecks, routines::kPageCalc);
+constexpr auto kFormsRoutines = routines::Join(routines::kArchive, routines::kFieldChecks, routines::kPageCalc,
+                                               routines::kSingleFieldChecks, routines::kCrossFieldChecks,
+                                               routines::kReturnFieldRoutines);
 
 static_assert(IsSortedTable(kFormsRoutines.entries), "each number once");
 static_assert(routines::OnlyProgramNumbers(kFormsRoutines.entries, kFormsProgramRoutineNumbers));
