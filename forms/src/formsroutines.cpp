@@ -4,6 +4,7 @@
 #include "routines/archive.h"
 #include "routines/crossfieldchecks.h"
 #include "routines/fieldchecks.h"
+#include "routines/fieldentry.h"
 #include "routines/pagecalc.h"
 #include "routines/returnfieldroutines.h"
 #include "routines/singlefieldchecks.h"
@@ -15,7 +16,7 @@ namespace {
 // One line a group of routines.
 constexpr auto kFormsRoutines = routines::Join(routines::kArchive, routines::kFieldChecks, routines::kPageCalc,
                                                routines::kSingleFieldChecks, routines::kCrossFieldChecks,
-                                               routines::kReturnFieldRoutines);
+                                               routines::kReturnFieldRoutines, routines::kFieldEntry);
 
 static_assert(IsSortedTable(kFormsRoutines.entries), "each number once");
 static_assert(routines::OnlyProgramNumbers(kFormsRoutines.entries, kFormsProgramRoutineNumbers));
