@@ -2,10 +2,12 @@
 
 #include "forms/routinenumbers.h"
 #include "routines/archive.h"
+#include "routines/companylist.h"
 #include "routines/crossfieldchecks.h"
 #include "routines/fieldchecks.h"
 #include "routines/fieldentry.h"
 #include "routines/pagecalc.h"
+#include "routines/printrequest.h"
 #include "routines/returnfieldroutines.h"
 #include "routines/singlefieldchecks.h"
 
@@ -14,7 +16,8 @@ namespace kevul {
 namespace {
 
 // One line a group of routines.
-constexpr auto kFormsRoutines = routines::Join(routines::kArchive, routines::kFieldChecks, routines::kPageCalc,
+constexpr auto kFormsRoutines = routines::Join(routines::kArchive, routines::kCompanyList, routines::kFieldChecks,
+                                               routines::kPageCalc, routines::kPrintRequest,
                                                routines::kSingleFieldChecks, routines::kCrossFieldChecks,
                                                routines::kReturnFieldRoutines, routines::kFieldEntry);
 

@@ -38,7 +38,7 @@ TEST(RoutineNumbers, TheFormsProgramsTableHoldsOnlyItsNumbers) {
 }
 
 TEST(ProgramPlaces, APlaceOfOneProgramMayNotTakeASharedOne) {
-  static_assert(OwnStatePlacesFit(std::array{PlaceSpan{475, 13}}));
+  static_assert(OwnStatePlacesFit(std::array{PlaceSpan{475, 5}}));
   static_assert(!OwnStatePlacesFit(std::array{PlaceSpan{SavedListPosition.index + 3, 1}}), "inside a shared span");
   static_assert(!OwnStatePlacesFit(std::array{PlaceSpan{FieldError.index, 1}}), "an engine place");
   static_assert(!OwnStatePlacesFit(std::array{PlaceSpan{540, 5}}), "past the last place");

@@ -1,8 +1,8 @@
-// KEVUL: the suite's start program.
+// KEVUL: the suite's start program (a stand-in of the real one).
 #include <iostream>
 
-#include "demo.h"
 #include "options.h"
+#include "startup.h"
 
 int main(int argc, char** argv) {
   const auto options = kevul::launcher::ParseOptions({argv + 1, argv + argc});
@@ -11,5 +11,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   kevul::launcher::ApplyOptions(options);
-  return kevul::RunExecutable("KEVUL", kevul::launcher::DemoProgram);
+  kevul::launcher::StartOptions start;
+  start.userNumber = static_cast<std::int16_t>(options.user);
+  return kevul::RunExecutable("KEVUL", [&start](kevul::Platform& p, kevul::SharedBlock& shared) {
+    return kevul::launcher::StartProgram(p, shared, start);
+  });
 }

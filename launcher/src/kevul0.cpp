@@ -1,12 +1,5 @@
 // KEVUL0: where the forms program goes when the operator leaves; it ends
-// the suite.
-#include "common/frame/program.h"
+// the session.
+#include "startup.h"
 
-int main() {
-  return kevul::RunExecutable("KEVUL0", [](kevul::Platform& p, kevul::SharedBlock&) {
-    p.screen.SetColor(7, 0);
-    p.screen.Clear();
-    p.Present();
-    return kevul::ProgramOutcome::End(0);
-  });
-}
+int main() { return kevul::RunExecutable("KEVUL0", kevul::launcher::EndProgram); }

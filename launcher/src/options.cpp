@@ -7,6 +7,18 @@
 
 namespace kevul::launcher {
 
+namespace {
+
+constexpr int kLastUser = 999;
+
+bool ParseUser(const std::string& text, int& user) {
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  user = std::stoi(text);
+  return user >= 1 && user <= kLastUser;
+}
+
+}  // namespace
+
 Options ParseOptions(const std::vector<std::string>& args) {
   Options o;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -15,8 +27,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.machine = args[++i];
     } else if (a.rfind("--machine=", 0) == 0) {
       o.machine = a.substr(10);
+    } else if (a == "--user" && i + 1 < args.size() && ParseUser(args[i + 1], o.user)) {
+      ++i;
     } else {
-      o.error = "usage: kevul [--machine SETTINGS-FILE]";
+      o.error = "usage: kevul [--machine SETTINGS-FILE] [--user N]";
       return o;
     }
   }

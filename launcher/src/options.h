@@ -1,5 +1,6 @@
 // Command line of the start program: --machine FILE names the machine
-// settings for the whole chain (it becomes KEVUL_MACHINE).
+// settings for the whole chain (it becomes KEVUL_MACHINE); --user N is the
+// operator's work place (1 to 999, default 1).
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@ namespace kevul::launcher {
 
 struct Options {
   std::string machine;  // settings file, absolute
+  int user = 1;
   std::string error;    // set when the command line is wrong
 };
 

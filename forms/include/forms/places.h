@@ -53,6 +53,41 @@ inline constexpr StatePlace InterestRate{540};      // quarterly payers' interes
 inline constexpr StatePlace Currency{541};          // -2 euro, -1 lire
 inline constexpr StatePlace ProRata{542};           // pro-rata percentage of the accounting product
 
+// The print job that the forms program leaves for the print program in the
+// hand-over file, and that the options page of both programs fills in.
+inline constexpr StatePlace FirstPrintEntry{498};   // first and last entry of the company list
+// The last entry shares its place with the register kind of R7025, which
+// reads it as such.
+inline constexpr StatePlace LastPrintEntry = RegisterKind;
+inline constexpr StatePlace PrintList{502};         // control list 1-8, or the form index of the list column
+inline constexpr StatePlace PrintForm{503};         // form code of the form chosen (0: none)
+inline constexpr StatePlace PrintFormPage{504};
+inline constexpr StatePlace PlainPrinter{480};      // 3: the form prints as plain text
+inline constexpr StatePlace RequestFromForm{481};   // -1: asked from inside a form (map 203)
+inline constexpr StatePlace RequestField{482};      // the field of the request page
+inline constexpr StatePlace OptionWords{483};       // 483, 484: field words 3 and 4 of the options page
+inline constexpr StatePlace JobKind{485};           // -1 control list, -2 form print
+inline constexpr StatePlace PrintLines{531};        // print options: lines per page
+inline constexpr StatePlace PrintPrinter{532};      // 1 to 3
+inline constexpr StatePlace PrintKind{533};         // printer kind code
+inline constexpr StatePlace PrintFormRow{534};
+inline constexpr StatePlace PrintCopies{535};       // negative: fewer than the most; a laser sub-kind
+inline constexpr int kPrintOptions = 5;
+// Set by the request page for the options page: the routine it runs on
+// confirmation, the file of its list (0 none, 3 the forms list), and -5 so
+// that the list's form description returns at once. They share the field
+// services' argument places.
+inline constexpr StatePlace PrintRoutine = DescFormat;
+inline constexpr StatePlace OptionsListFile = SignMode;
+inline constexpr StatePlace DescriptionOff = KeepEntryTexts;
+// The rows and entries of the list of a pop-up page, as the page keys read
+// them; and on the F24's section pages the marks that an office code or an
+// act code is required.
+inline constexpr StatePlace PopupListRows = ActivitiesOfCompany;
+inline constexpr StatePlace PopupListEntries = ActivityOfEntry;
+inline constexpr StatePlace OfficeCodeRequired = ActivityDigit;
+inline constexpr StatePlace ActCodeRequired = ActivitiesOfCompany;
+
 // The field services' texts.
 inline constexpr TextPlace FieldValueText{71};   // text to write into a field, or the text read
 inline constexpr TextPlace FieldShowText{75};    // display text of the field written
@@ -69,6 +104,10 @@ inline constexpr TextPlace DirectoryCode = FieldValueText;
 inline constexpr TextPlace DirectoryName{72};
 // The accounting product's company code that OpenAccountingArchive opens.
 inline constexpr TextPlace AccountingCode = FieldValueText;
+// The options page's title while it is drawn, and the period of the print
+// (characters 1-2 the period, 3-4 the year) once its fields are checked.
+inline constexpr TextPlace OptionsTitle = FieldValueText;
+inline constexpr TextPlace PrintPeriod = FieldValueText;
 
 // Every shared place, with the places it spans.
 struct PlaceSpan {
@@ -82,7 +121,9 @@ inline constexpr std::array kSharedStatePlaces{
     PlaceSpan{ChangedPage.index, 1},    PlaceSpan{OpenedFormMap.index, 1}, PlaceSpan{ChangedFormMap.index, 1},
     PlaceSpan{UserNo.index, 1},         PlaceSpan{Currency.index, 1},
     PlaceSpan{RegisterKind.index, 1},   PlaceSpan{TaxYear.index, 1},     PlaceSpan{CompanyTypeCode.index, 1},
-    PlaceSpan{VatRegime.index, 2},      PlaceSpan{ProRata.index, 1}};
+    PlaceSpan{VatRegime.index, 2},      PlaceSpan{ProRata.index, 1},
+    PlaceSpan{FirstPrintEntry.index, 1}, PlaceSpan{PrintList.index, 3}, PlaceSpan{PlainPrinter.index, 6},
+    PlaceSpan{PrintLines.index, kPrintOptions}};
 inline constexpr std::array kSharedTextPlaces{PlaceSpan{DirectoryRecord.index, 1}, PlaceSpan{FieldValueText.index, 1},
                                               PlaceSpan{DirectoryName.index, 1},   PlaceSpan{FieldShowText.index, 1},
                                               PlaceSpan{SavedEntryTexts.index, kSavedEntryTexts},

@@ -1,0 +1,84 @@
+// The suite on a fresh machine folder of the sample installation, run
+// headless in this process: the start program, the forms program and the
+// end program chained as their executables would be, with a key script.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/frame/program.h"
+#include "forms/programstart.h"
+#include "platform/settings.h"
+#include "sample/installation_sources.h"
+#include "sample/machine_folder.h"
+#include "startup.h"
+#include "temp_dir.h"
+
+namespace kevul::testsupport {
+
+struct SuiteFixture : ::testing::Test {
+  // The machine folder, made once for the test; `companies` generated
+  // companies in place of the sample's when not 0.
+  void MakeFolder(long companies = 0) {
+    sample::MachineFolderOptions options;
+    options.sources = sample::SampleSourceFolder();
+    options.companies = companies;
+    options.transferYear = "2026";
+    const auto result = sample::WriteMachineFolder(folder.path(), options);
+    ASSERT_TRUE(result.ok()) << (result.problems.empty() ? "" : result.problems.front());
+  }
+
+  // Runs the suite from KEVUL with the keys; the platform stays for the
+  // checks. `before` may change the files first.
+  ChainRecord Run(const std::string& keys, const std::string& first = "KEVUL") {
+    if (!folderMade) {
+      MakeFolder();
+      folderMade = true;
+    }
+    Settings settings = Settings::Load(folder.File("machine.ini"));
+    settings.Set("headless", "keys", keys);
+    settings.Set("headless", "idle-limit", "2");
+    settings.Set("headless", "clock", "2026-12-21 09:00:00");
+    if (platform) platform->files.CloseAll();
+    platform = MakeHeadlessPlatform(settings);
+    ProgramTable table;
+    table.Add("KEVUL", [](Platform& p, SharedBlock& s) { return launcher::StartProgram(p, s, {}); });
+    table.Add("KEVUL0", launcher::EndProgram);
+    table.Add("KEVUL1", RunFormsProgram);
+    for (const auto& [name, main] : extraPrograms) table.Add(name, main);
+    return RunChainInProcess(table, first, *platform, shared);
+  }
+
+  bool ScreenShows(std::string_view text) const {
+    for (int row = 1; row <= TextScreen::kRows; ++row)
+      if (platform->screen.RowText(row).find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::string Row(int row) const { return platform->screen.RowText(row); }
+  std::string Screen() const {
+    std::string out;
+    for (int row = 1; row <= TextScreen::kRows; ++row) out += platform->screen.RowText(row) + "\n";
+    return out;
+  }
+
+  // A file of the program folder C:\KEVUL\.
+  std::string ProgramFile(const std::string& name) const { return folder.Read("c/KEVUL/" + name); }
+  void WriteProgramFile(const std::string& name, const std::string& bytes) const {
+    folder.Write("c/KEVUL/" + name, bytes);
+  }
+
+  ~SuiteFixture() override {
+    if (platform) platform->files.CloseAll();
+  }
+
+  TempDir folder;
+  bool folderMade = false;
+  std::unique_ptr<Platform> platform;
+  SharedBlock shared;
+  std::vector<std::pair<std::string, ProgramMain>> extraPrograms;
+};
+
+}  // namespace kevul::testsupport
