@@ -8,6 +8,7 @@
 
 #include "common/engine/formstate.h"
 #include "forms/places.h"
+#include "forms/programplaces.h"
 
 namespace kevul {
 
@@ -53,11 +54,9 @@ inline constexpr StatePlace GlyphLine{477};
 // The refund page's reason string: one position a field of the page.
 inline constexpr TextPlace RefundReasons{90};
 
-// The places the company list sets for an open form.
-inline constexpr StatePlace FirstEntryDone{519};  // cleared when a form is opened
-inline constexpr StatePlace OpenFormEntry{520};   // the list entry of the open form
-inline constexpr StatePlace FormStatusCode{527};  // the form's status letter's code - 46
-inline constexpr TextPlace KeyBar{80};            // the page's key labels
+// The places the company list sets for an open form (FirstEntryDone,
+// OpenFormEntry, FormStatusCode) and the page's key labels (KeyBar) are
+// the program's own (programplaces.h).
 
 namespace formstatus {
 inline constexpr int kRecalculation = 67;  // "q"
@@ -66,8 +65,7 @@ inline constexpr int kPrinted = 69;        // "s"
 inline constexpr int kTransmitted = 70;    // "t"
 }  // namespace formstatus
 
-inline constexpr std::array kReturnStatePlaces{PlaceSpan{FirstEntryDone.index, 2}, PlaceSpan{FormStatusCode.index, 1}};
-inline constexpr std::array kReturnTextPlaces{PlaceSpan{KeyBar.index, 1}, PlaceSpan{RefundReasons.index, 1}};
-static_assert(OwnStatePlacesFit(kReturnStatePlaces) && OwnTextPlacesFit(kReturnTextPlaces));
+inline constexpr std::array kReturnTextPlaces{PlaceSpan{RefundReasons.index, 1}};
+static_assert(OwnTextPlacesFit(kReturnTextPlaces));
 
 }  // namespace kevul
