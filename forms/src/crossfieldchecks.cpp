@@ -1,5 +1,6 @@
 #include "forms/crossfieldchecks.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "forms/formsprogram.h"
 #include "forms/pagecalc.h"
 #include "forms/programplaces.h"
+#include "forms/recordblock.h"
+#include "forms/vatratio.h"
 
 namespace kevul {
 
@@ -53,6 +56,15 @@ constexpr std::array kReferences{
     Reference{30, PlaceRef(kReturnTable, 29, 14), "Rigo precedente"},
     Reference{35, PlaceRef(kReturnTable, 26, 69), "Rigo precedente"},
 };
+
+constexpr double kLineVe33 = PlaceRef(kReturnTable, 24, 25);
+constexpr double kVatBase = PlaceRef(kReturnTable, 27, 69);
+constexpr double kQuadroVeSection1 = PlaceRef(25, 2, 70), kQuadroVeSection2 = PlaceRef(kReturnTable, 25, 25);
+constexpr std::int16_t kQuadroMissing = 102;
+constexpr int kQuadroVf = 16;
+constexpr int kFirstSection3Field = 70, kLastSection3Field = 79;
+constexpr int kRefundTable = 21;
+constexpr double kRefundPause = 2;
 
 }  // namespace
 
@@ -128,10 +140,73 @@ void R7021(FormsProgram& program, FormState& s, FormText& t) {
   std::string message = std::string("*Importo incompatibile con ") + reference->name;
   if (Sign(v) != Sign(typed)) message[0] = '-';
   if (s[FieldError] == -2) return;
-  lib.shared.MessageText = message;
-  ShowMessage(lib);
+  ShowFieldMessage(lib, message);
   PrintInColors(lib, s[InputRow], s[InputCol], t[PreviousValue], kPreviousShownFg, kPreviousShownBg);
   s[FieldError] = lib.shared.StatusCode;
+}
+
+}  // namespace kevul
+
+namespace kevul {
+
+void R7026(FormsProgram& program, FormState& s, FormText&) {
+  Library& lib = program.lib;
+  const double vat = lib.editor.TypedValue;
+  if (vat == 0 || ArchiveValue(program, kLineVe33) == 0) return;
+  lib.shared.FieldRef = vat;
+  lib.shared.FieldValue = ArchiveValue(program, kVatBase);
+  lib.shared.StatusCode = status::kOk;
+  CheckVatRatio(program, s);
+}
+
+void R7903(FormsProgram& program, FormState& s, FormText& t) {
+  Library& lib = program.lib;
+  CrossFieldState& memory = lib.ProgramModule<CrossFieldState>();
+  R7901(program, s, t);
+  if (s[PreviousField] == 0) memory.refundDone = memory.refundPending = false;
+  if (s[FieldChanged] == 0) {
+    if (memory.refundPending) {
+      memory.refundPending = false;
+      s[FieldChanged] = -1;
+    }
+    return;
+  }
+  const int field = s[CurrentField];
+  if (s[PartNumber] == kQuadroVf && field >= kFirstSection3Field && field <= kLastSection3Field &&
+      lib.editor.TypedValue != 0 && ArchiveValue(program, kLineVe33) == 0) {
+    lib.shared.MessageText = "*Rigo VE33 a zero: VF sez.3-A da non compilare!";
+    memory.refundDone = true;
+    s[FieldError] = status::kErrorShown;
+    PrintAtField(lib, s, std::string(static_cast<std::size_t>(std::max<int>(s[InputLength], 0)), '_'));
+  }
+  if (!memory.refundDone) {
+    memory.refundDone = memory.refundPending = true;
+    const bool first = ClearRecordBlock(program, s, t, recordblock::kBlank, kRefundTable, 1, 14, kRefundTable, 2, 36);
+    const bool second = ClearRecordBlock(program, s, t, recordblock::kBlank, kRefundTable, 2, 59, kRefundTable, 2, 80);
+    if (!first || !second) {
+      lib.shared.MessageText = "-Attenzione! Quadro VX da ricompilare";
+      s[FieldError] = status::kErrorShown;
+    }
+  }
+  if (!lib.shared.MessageText.empty()) {
+    const std::int16_t error = s[FieldError];
+    ShowFieldMessage(lib, lib.shared.MessageText);
+    s[FieldError] = error;
+    PauseOrKey(lib, kRefundPause);
+  }
+  if (s[FieldKey] == keycode::kDown && !FieldReachable(s, field + 1)) s[FieldKey] = keycode::kEnter;
+}
+
+void R7031(FormsProgram& program, FormState& s, FormText& t) {
+  Library& lib = program.lib;
+  R7903(program, s, t);
+  if (lib.editor.TypedValue == 0 || ArchiveValue(program, kQuadroVeSection1) != 0 ||
+      ArchiveValue(program, kQuadroVeSection2) != 0)
+    return;
+  ShowFieldMessage(lib, "*Quadro VE sez.1 e 2 non compilato");
+  s[FieldError] = kQuadroMissing;
+  t[EntryText].assign(t[EntryText].size(), ' ');
+  t[EntryDisplay] = std::string(t[EntryDisplay].size(), '_');
 }
 
 }  // namespace kevul

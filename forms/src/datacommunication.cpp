@@ -18,6 +18,7 @@
 #include "forms/crossfieldchecks.h"
 #include "forms/fieldanswers.h"
 #include "forms/fieldchecks.h"
+#include "forms/messagerequest.h"
 #include "forms/formsprogram.h"
 #include "forms/programplaces.h"
 #include "forms/registers.h"
@@ -103,8 +104,7 @@ void RegisterFiler(Library& lib, FormState& s, FormText& t, const std::string& i
 // The operator's answer to the copy: true for "S".
 bool CopyConfirmed(Library& lib) {
   SharedBlock& shared = lib.shared;
-  shared.MessageText = "09CKEVULMSG@@" + std::to_string(kCopyQuestion);
-  ShowMessage(lib);
+  ShowFieldMessage(lib, ArchiveMessage(kCopyQuestion));
   for (;;) {
     shared.FieldColors = kAnswerColors;
     shared.FieldRow = kAnswerRow;
@@ -209,8 +209,7 @@ void CheckFiler(FormsProgram& program, FormState& s, FormText& t, CrossFieldStat
       if (complete || held == 0) {
         if (shared.CompanyCount >= kFewestCompaniesToCopy && code && memory.communicationChanged &&
             CopyConfirmed(lib)) {
-          shared.MessageText = "Riporto dati su tutte le ditte. Attendere..";
-          ShowMessage(lib);
+          ShowFieldMessage(lib, "Riporto dati su tutte le ditte. Attendere..");
           const std::int16_t activity = s[CurrentActivity];
           if (ReadRow(lib, s, t, s[ItemRecordType], s[ItemRecordNo], true)) {
             std::string& record = t[RecordText];

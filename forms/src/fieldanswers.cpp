@@ -4,6 +4,7 @@
 
 #include "common/base/colors.h"
 #include "common/base/int16.h"
+#include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/engine/packedcodes.h"
 #include "common/frame/library.h"
@@ -63,9 +64,15 @@ std::int16_t MapSelector(int field) { return ClampInt16(kMapFieldSelector + fiel
 
 }  // namespace
 
-void ShowAsFieldError(Library& lib, FormState& state, std::string_view message) {
+void ShowFieldMessage(Library& lib, std::string_view message) {
+  // A code left from an earlier message would rate this one.
+  lib.shared.StatusCode = status::kOk;
   lib.shared.MessageText = std::string(message);
   ShowMessage(lib);
+}
+
+void ShowAsFieldError(Library& lib, FormState& state, std::string_view message) {
+  ShowFieldMessage(lib, message);
   state[FieldError] = lib.shared.StatusCode;
 }
 

@@ -12,6 +12,7 @@
 #include "forms/fieldanswers.h"
 #include "forms/formsprogram.h"
 #include "forms/formstatus.h"
+#include "forms/messagerequest.h"
 #include "forms/pagecalc.h"
 #include "forms/returnfieldroutines.h"
 
@@ -123,7 +124,7 @@ void R8028(FormsProgram& program, FormState& s, FormText& t) {
       s[LastEditError] = editError;
       if (s[FieldError] < status::kBadNumber && AsksRecalcMessage(s[FieldKey]) && !memory.quarterlyMessageShown) {
         memory.quarterlyMessageShown = true;
-        ShowAsFieldError(lib, s, "09CKEVULMSG@@" + std::to_string(kRecalcMessage));
+        ShowAsFieldError(lib, s, ArchiveMessage(kRecalcMessage));
         s[FieldError] = status::kErrorShown;
       }
     }

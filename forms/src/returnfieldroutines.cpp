@@ -14,9 +14,12 @@
 #include "forms/archive.h"
 #include "forms/fieldanswers.h"
 #include "forms/fieldchecks.h"
+#include "forms/messagerequest.h"
 #include "forms/formsprogram.h"
 #include "forms/pagecalc.h"
 #include "forms/programplaces.h"
+#include "forms/returnplaces.h"
+#include "forms/vatratio.h"
 
 namespace kevul {
 
@@ -41,6 +44,14 @@ constexpr double kDifferenceCheck = PlaceRef(20, 56, 69), kDifference = PlaceRef
 constexpr int kDifferenceLength = 11;
 constexpr int kVatRatioColumns = 11;
 
+constexpr int kF7 = keycode::kF1 + 6;
+
+// The form is being recalculated (its letter "q") or holds the accounting
+// product's data ("r"): every field it passes is stored.
+bool InRecalculation(const FormState& s) {
+  return s[FormStatusCode] == formstatus::kRecalculation || s[FormStatusCode] == formstatus::kFromAccounting;
+}
+
 // The record number of a company-list record from its two places.
 int ListRecordOf(const FormState& s, int k) { return s[ListRecordHigh] * 1000 + s[ListRecordLow] + k; }
 
@@ -48,7 +59,7 @@ int ListRecordOf(const FormState& s, int k) { return s[ListRecordHigh] * 1000 + 
 
 void CheckAmountLimits(FormsProgram& program, FormState&, FormText&) {
   if (ArchiveValue(program, kLimitA) < 0 || ArchiveValue(program, kLimitB) < 0)
-    program.lib.shared.MessageText = "09CKEVULMSG@@" + std::to_string(kLimitsMessage);
+    program.lib.shared.MessageText = ArchiveMessage(kLimitsMessage);
 }
 
 void R8008(FormsProgram& program, FormState& s, FormText& t) {
@@ -155,6 +166,82 @@ void R8010(FormsProgram& program, FormState& s, FormText& t) {
   shared.CurrentCompany = company;
   t[EntryText] = t[SavedEntryTexts];
   t[EntryDisplay] = display;
+}
+
+void R8013(FormsProgram& program, FormState& s, FormText& t) {
+  Library& lib = program.lib;
+  if (InRecalculation(s))
+    s[FieldChanged] = s[StoreFlag] = -1;
+  if (s[MapNumber] == 2021) WriteMapFieldNumber(program, s, t, s[CurrentField], lib.editor.TypedValue);
+  RunPageCalc(program, s, t);
+  if (ArchiveValue(program, PlaceRef(20, 77, 47)) == 0 && ArchiveValue(program, PlaceRef(20, 77, 58)) == 0 &&
+      (ArchiveValue(program, PlaceRef(20, 78, 47)) != 0 || ArchiveValue(program, PlaceRef(20, 51, 50)) != 0))
+    WriteArchiveText(program, s, t, PlaceRef(20, 51, 14, 67), "");
+  s[FieldKey] = s[LastEditKey];
+  if (s[MapNumber] == 2022 && s[FieldKey] == kF7) {
+    s[FieldKey] = 0;
+    EnableField(s, 12, true);
+    ShowFieldMessage(lib, " Campo INTERESSI DOVUTI accessibile");
+    s[FieldError] = kMessageStands;
+  }
+  if (s[VatRegime] != 1 && s[ItemRecordNo] == 79 && s[ItemPosition] == 69 && lib.editor.TypedValue > 0)
+    ShowAsFieldError(lib, s, "-Attenzione: il regime Iva" + DecimalText(s[VatRegime]) + " non prevede interessi!");
+  if (s[InputLength] == 1 && s[InputRow] == 24) R8008(program, s, t);
+}
+
+void R8020(FormsProgram& program, FormState& s, FormText& t) {
+  Library& lib = program.lib;
+  const int field = s[CurrentField];
+  if (field % 2 == 0) {
+    SharedBlock& shared = lib.shared;
+    const double vat = lib.editor.TypedValue;
+    const double base =
+        ArchiveValue(program, PlaceRef(s[ItemRecordType], s[ItemRecordNo], s[ItemPosition] - kVatRatioColumns,
+                                       s[ItemLength]));
+    if (vat != 0 || base != 0) {
+      shared.FieldRef = vat;
+      shared.FieldValue = base;
+      shared.StatusCode = status::kOk;
+      CheckVatRatio(program, s);
+    }
+    if (s[FieldError] < status::kBadNumber) RunPageCalc(program, s, t);
+    return;
+  }
+  const int key = s[FieldKey];
+  if (s[FieldChanged] != 0 || (key > 0 && key != keycode::kUp && key != keycode::kDown)) s[FieldKey] = keycode::kRight;
+}
+
+void R8036(FormsProgram& program, FormState& s, FormText& t) {
+  Library& lib = program.lib;
+  SharedBlock& shared = lib.shared;
+  const double v = lib.editor.TypedValue;
+  const double a = ArchiveValue(program, kField1A);
+  shared.FieldRef = a;
+  shared.FieldValue = ArchiveValue(program, kField1B);
+  const int field = s[CurrentField];
+  if (field == 11) shared.FieldRef = v;
+  if (field == 12) {
+    shared.FieldRef = v;
+    if (v > a) {
+      ShowAsFieldError(lib, s, "*Valore superiore a quello del campo 1");
+      s[FieldError] = status::kErrorShown;
+    }
+  }
+  if (field == 13) shared.FieldValue = v;
+  const double check = field < 14 ? ArchiveValue(program, kDifferenceCheck) : v;
+  if (s[FieldError] < status::kBadNumber) {
+    double d = shared.FieldRef - shared.FieldValue;
+    if (d < 0) d = 0;
+    std::string written(kDifferenceLength, ' ');
+    if (check == 0 && d > 0) {
+      const std::string digits = std::to_string(static_cast<long long>(std::llround(d)));
+      written = std::string(kDifferenceLength - std::min<std::size_t>(digits.size(), kDifferenceLength), '0') +
+                digits.substr(digits.size() > kDifferenceLength ? digits.size() - kDifferenceLength : 0);
+    }
+    WriteArchiveText(program, s, t, kDifference, written);
+    lib.editor.TypedValue = v;
+    R8013(program, s, t);
+  }
 }
 
 void R8033(FormsProgram& program, FormState& s, FormText& t) {

@@ -12,6 +12,7 @@
 #include "common/engine/dispatcher.h"
 #include "common/engine/packedcodes.h"
 #include "common/text/numtext.h"
+#include "forms/calclistwriter.h"
 #include "forms/formsprogram.h"
 #include "forms/formsroutines.h"
 #include "forms/programplaces.h"
@@ -57,6 +58,13 @@ struct ReturnFieldFixture : GeneratedArchiveFixture {
     shared.CurrentCompany = 1;
     state[CurrentActivity] = 1;
     state[TaxYear] = 24;
+  }
+
+  // KEVULDAT written from a description.
+  void Lists(const std::string& description) {
+    const CalcListFileResult r = WriteCalcListFile(description);
+    ASSERT_TRUE(r.ok()) << r.problems.front();
+    folder.Write("KEVULDAT", r.bytes);
   }
 
   // The archive again, with a line more under the first company.

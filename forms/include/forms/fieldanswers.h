@@ -28,6 +28,8 @@ constexpr double PlaceRef(int table, int row, int column, int length = 11) {
   return table * 10000000.0 + row * 10000.0 + column * 100.0 + length;
 }
 
+// The message shown, rated afresh (StatusCode 10 a warning, 99 an error).
+void ShowFieldMessage(Library& lib, std::string_view message);
 // MessageText = message, shown; FieldError = the code ShowMessage gave.
 void ShowAsFieldError(Library& lib, FormState& state, std::string_view message);
 
