@@ -92,7 +92,7 @@ void CheckOperations(FormsProgram& program, FormState& s, FormText& t) {
 // The filer's tax identifier goes into the communication's register too.
 void RegisterFiler(Library& lib, FormState& s, FormText& t, const std::string& identifier) {
   OpenRegisterOfKind(lib, s, t, kCommunicationRegister);
-  if (lib.shared.StatusCode != status::kOk) return;
+  if (status::IsDosError(lib.shared.StatusCode)) return;
   std::string& record = t[FileBuffers(kRegisterFile)];
   const std::string id(text::Right(text::TrimRight(identifier), kFilerIdLength));
   text::Overlay(record, kFilerIdColumn, text::LeftIn(id, kFilerIdLength),
@@ -123,15 +123,12 @@ bool CopyConfirmed(Library& lib) {
   }
 }
 
-// The copy of the record of a filer's line to every other company: the
-// archive is held against the other operators' writes while it runs (a
-// refusal copies nothing); a communication already transmitted is left as
-// it is. Returns the message for the operator.
+// The copy of the record of a filer's line to every other company (the
+// caller holds the archive); a communication already transmitted is left
+// as it is. Returns the message for the operator.
 std::string CopyToAllCompanies(Library& lib, FormState& s, const std::string& source, int row) {
   FileTable& files = lib.platform.files;
   SharedBlock& shared = lib.shared;
-  if (files.Lock(kArchiveFile) != DosError::None)
-    return "*Archivio in uso da altro utente: dati non riportati";
   int transmitted = 0;
   const int own = shared.CurrentCompany;
   const int letterColumn = s[FormStatusColumn];
@@ -164,7 +161,6 @@ std::string CopyToAllCompanies(Library& lib, FormState& s, const std::string& so
       files.Put(kArchiveFile, listRecord);
     }
   }
-  files.Unlock(kArchiveFile);
   if (transmitted == 0) return {};
   return "-" + std::to_string(transmitted) + (transmitted == 1 ? " comunicazione trasmessa non variata"
                                                                : " comunicazioni trasmesse non variate");
@@ -199,24 +195,35 @@ void CheckFiler(FormsProgram& program, FormState& s, FormText& t, CrossFieldStat
   if (s[FieldError] < status::kBadNumber) {
     if (t[EntryDisplay] != t[PreviousValue]) memory.communicationChanged = true;
     if (IsCopyKey(s[FieldKey])) {
-      int held = 0;
-      const bool code = !text::AllBlank(MapFieldText(program, s, t, kFilerCodeField));
-      const bool kind = !text::AllBlank(MapFieldText(program, s, t, kFilerKindField));
-      const bool other = !text::AllBlank(MapFieldText(program, s, t, kOtherKindField));
-      const bool date = !text::AllBlank(MapFieldText(program, s, t, kFilerDateField));
-      held = code + kind + other + date;
+      // The field being left counts with what was typed into it; the
+      // others with what the archive holds.
+      auto holds = [&](int field) {
+        return !text::AllBlank(field == s[CurrentField] ? t[EntryText] : MapFieldText(program, s, t, field));
+      };
+      const bool code = holds(kFilerCodeField), kind = holds(kFilerKindField), other = holds(kOtherKindField),
+                 date = holds(kFilerDateField);
+      const int held = code + kind + other + date;
       const bool complete = code && date && (kind || other);
       if (complete || held == 0) {
         if (shared.CompanyCount >= kFewestCompaniesToCopy && code && memory.communicationChanged &&
             CopyConfirmed(lib)) {
           ShowFieldMessage(lib, "Riporto dati su tutte le ditte. Attendere..");
           const std::int16_t activity = s[CurrentActivity];
-          if (ReadRow(lib, s, t, s[ItemRecordType], s[ItemRecordNo], true)) {
-            std::string& record = t[RecordText];
-            text::Overlay(record, s[ItemPosition], text::LeftIn(t[EntryText], static_cast<std::size_t>(s[ItemLength])),
-                          s[ItemPosition] + s[ItemLength] - 1);
-            WriteRow(program, s, t);
-            message = CopyToAllCompanies(lib, s, record, s[ItemRecordNo]);
+          FileTable& files = lib.platform.files;
+          // The archive is held against the other operators' writes while
+          // the companies are written; a refusal copies nothing.
+          if (files.Lock(kArchiveFile) != DosError::None) {
+            message = "*Archivio in uso da altro utente: dati non riportati";
+          } else {
+            if (ReadRow(lib, s, t, s[ItemRecordType], s[ItemRecordNo], true)) {
+              std::string& record = t[RecordText];
+              text::Overlay(record, s[ItemPosition],
+                            text::LeftIn(t[EntryText], static_cast<std::size_t>(s[ItemLength])),
+                            s[ItemPosition] + s[ItemLength] - 1);
+              WriteRow(program, s, t);
+              message = CopyToAllCompanies(lib, s, record, s[ItemRecordNo]);
+            }
+            files.Unlock(kArchiveFile);
           }
           s[CurrentActivity] = activity;
           shared.StatusCode = status::kOk;

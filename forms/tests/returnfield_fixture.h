@@ -60,6 +60,8 @@ struct ReturnFieldFixture : GeneratedArchiveFixture {
     state[TaxYear] = 24;
   }
 
+  std::string FileText() { return folder.Read("KEVULARC"); }
+
   // KEVULDAT written from a description.
   void Lists(const std::string& description) {
     const CalcListFileResult r = WriteCalcListFile(description);
