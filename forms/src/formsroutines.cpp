@@ -7,7 +7,9 @@
 #include "routines/fieldchecks.h"
 #include "routines/fieldentry.h"
 #include "routines/pagecalc.h"
+#include "routines/personaldata.h"
 #include "routines/printrequest.h"
+#include "routines/quadrorules.h"
 #include "routines/returnfieldroutines.h"
 #include "routines/singlefieldchecks.h"
 
@@ -19,7 +21,8 @@ namespace {
 constexpr auto kFormsRoutines = routines::Join(routines::kArchive, routines::kCompanyList, routines::kFieldChecks,
                                                routines::kPageCalc, routines::kPrintRequest,
                                                routines::kSingleFieldChecks, routines::kCrossFieldChecks,
-                                               routines::kReturnFieldRoutines, routines::kFieldEntry);
+                                               routines::kReturnFieldRoutines, routines::kFieldEntry,
+                                               routines::kPersonalData, routines::kQuadroRules);
 
 static_assert(IsSortedTable(kFormsRoutines.entries), "each number once");
 static_assert(routines::OnlyProgramNumbers(kFormsRoutines.entries, kFormsProgramRoutineNumbers));
