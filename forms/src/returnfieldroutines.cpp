@@ -37,7 +37,6 @@ constexpr int kActivitiesAfter = 8;
 constexpr int kActivityColumn = 31;
 constexpr int kBlockColumn = 14;
 constexpr std::int16_t kBlankZero = -1;
-constexpr int kBlankedFields = 57;
 constexpr int kFollowingFieldsBase = 3;
 constexpr double kField1A = PlaceRef(20, 49, 69), kField1B = PlaceRef(20, 50, 69);
 constexpr double kDifferenceCheck = PlaceRef(20, 56, 69), kDifference = PlaceRef(20, 55, 69);
@@ -259,10 +258,10 @@ void R8034(FormsProgram& program, FormState& s, FormText& t) {
   for (int n = 1; n <= following; ++n) {
     EnableField(s, field + n, holds);
     if (!holds) {
+      // Emptied whatever their length (a text of 57 blanks would give a
+      // shorter field the number 0).
       t[PreviousValue].clear();
-      s[FieldSelector] = ClampInt16(900 + field + n);
-      t[FieldValueText] = std::string(kBlankedFields, ' ');
-      PutFieldValueKeep(program.fields, s, t);
+      WriteMapFieldText(program, s, t, field + n, "");
     }
   }
   if (s[FieldChanged] != 0) s[FieldKey] = holds ? keycode::kEnter : 0;
