@@ -106,7 +106,7 @@ PersonalEntry FindEntry(FormsProgram& program, FormState& s) {
 // Shows a value at a field of the page and writes it into the field's
 // record.
 void ShowAndStore(FormsProgram& program, FormState& s, FormText& t, int field, const std::string& shown,
-                  const std::string& value) {
+                  const std::string& value, bool pair = false) {
   Library& lib = program.lib;
   s[FieldSelector] = ClampInt16(field);
   s[DescLine] = 0;
@@ -117,6 +117,14 @@ void ShowAndStore(FormsProgram& program, FormState& s, FormText& t, int field, c
   PrintInColors(lib, line, s[DescColumn], shown, kShownFg, kShownBg);
   text::Overlay(t[MapLines(line)], s[DescColumn], shown, kMapTextColumns);
   if (line == s[InputRow]) text::Overlay(t[CurrentMapLine], s[DescColumn], shown, kMapTextColumns);
+  if (pair) {
+    // The two boxes are the field's character and the one after it.
+    if (ReadRow(lib, s, t, s[DescTable], s[DescRecord])) {
+      text::Overlay(t[RecordText], s[DescPosition], value, s[DescPosition] + static_cast<int>(value.size()) - 1);
+      WriteRow(program, s, t);
+    }
+    return;
+  }
   t[FieldValueText] = text::LeftIn(value, static_cast<std::size_t>(std::max<int>(s[DescLength], 0)));
   t[FieldShowText].clear();
   WriteFieldBack(program.fields, s, t);
@@ -157,7 +165,7 @@ void FillFromCode(FormsProgram& program, FormState& s, FormText& t) {
       const std::string pair = item == "M" ? "X " : item == "F" ? " X" : "  ";
       if (any)
         ShowAndStore(program, s, t, field, std::string(pair == "X " ? "X│_"_cp : pair == " X" ? "_│X"_cp : "M│F"_cp),
-                     pair);
+                     pair, true);
       t[ExpectedContent + field] = any ? "3" + pair.substr(0, 1) : "";
       t[ExpectedContent + field + 1] = any ? "3" + pair.substr(1, 1) : "";
     } else {
