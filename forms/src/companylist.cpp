@@ -11,6 +11,7 @@
 #include "common/screen/message.h"
 #include "common/text/numtext.h"
 #include "forms/archive.h"
+#include "forms/pagekeys.h"
 #include "forms/parameterrecord.h"
 #include "forms/programplaces.h"
 #include "forms/twobyteint.h"
@@ -45,7 +46,6 @@ constexpr int kFormRefundEntry = 2;       // form 27, the annual refund
 constexpr int kReturnEntry = 1;
 constexpr int kSecondPartOffset = 28;
 constexpr int kSecondPart = 2;
-constexpr int kPopupRequestMap = 202;
 constexpr int kKeepAsideStep = 15;        // engine step from which the form's message is kept aside
 constexpr int kAccessStepEnd = 14;
 constexpr int kReturnForm = 20;
@@ -150,7 +150,7 @@ void R0005(FormsProgram& p, FormState& s, FormText& t) {
   };
   if (s[DescriptionOff] == kDescriptionOffMark) return finish();
   int index = 0, status = 0;
-  if (s[MapNumber] == kPopupRequestMap) {
+  if (s[MapNumber] == kListRequestMap) {
     index = s[CellFormIndex];
     status = kNoTextStatus;
   } else if (s[FormNumber] > 1) {
@@ -199,12 +199,12 @@ void R0005(FormsProgram& p, FormState& s, FormText& t) {
   std::string statusText(FormTableEntry(status));
   const char before = static_cast<char>(p.lib.platform.screen.At(s[InputRow], s[ItemCol] - 2).ch);
   bool refused = index == kFormRefundEntry && before == 'r';
-  if (!statusText.empty() && statusText[0] == '*' && s[MapNumber] != kPopupRequestMap) {
+  if (!statusText.empty() && statusText[0] == '*' && s[MapNumber] != kListRequestMap) {
     refused = true;
     statusText.erase(0, 1);
   }
   std::string m = Joined("Mod." + title, statusText);
-  if (s[MapNumber] == kPopupRequestMap) {
+  if (s[MapNumber] == kListRequestMap) {
     sh.MessageText = m;
     return finish();
   }

@@ -16,6 +16,7 @@
 #include "forms/companylist.h"
 #include "forms/fieldvalues.h"
 #include "forms/formstatus.h"
+#include "forms/pagekeys.h"
 #include "forms/parameterrecord.h"
 #include "forms/programplaces.h"
 #include "forms/twobyteint.h"
@@ -35,7 +36,7 @@ constexpr int kCtrlF2 = 37, kLastListKey = 26;
 constexpr int kF1 = 1, kF2 = 2, kF3 = 3, kF4 = 4, kF5 = 5, kF6 = 6, kF7 = 7, kF9 = 9, kF10 = 10;
 constexpr int kHome = 13, kPgUp = 15, kRight = 19, kDown = 22, kPgDn = 23;
 constexpr int kRedrawFields = 4;
-constexpr int kRequestMap = 202, kInstructionsMap = 201, kOperationsMap = 205;
+constexpr int kOperationsMap = 205;
 constexpr std::int16_t kClosedByKey = 5;
 constexpr int kReplayedArguments = 19, kTakenArguments = 10, kDoneArgument = 300, kDoneStep = 100;
 constexpr int kTransferDone = -101, kTransferFailed = -102, kLastReturn = -100;
@@ -369,7 +370,7 @@ void R9001(FormsProgram& p, FormState& s, FormText& t) {
     case kF7: CycleListColumns(p, s, t); break;
     case kF9:
     case kF10:
-      s[PopupMap] = key == kF9 ? kRequestMap : kInstructionsMap;
+      s[PopupMap] = key == kF9 ? kListRequestMap : kInstructionsMap;
       s[PopupKey] = kClosedByKey;
       s[CellFormIndex] = ClampInt16(std::max(1, s[CurrentField] - 3));
       break;
