@@ -56,7 +56,6 @@ constexpr int kRecalcRowsLow = 10, kRecalcFirstHigh = 11, kRecalcLastHigh = 32;
 constexpr int kDataColumn = 14, kDataLength = 67;
 constexpr std::int16_t kEuro = -2;
 constexpr std::int16_t kNoCompanyType = 9;
-constexpr int kListHeaderRecords = 8;  // the list's entries follow its eight header records
 
 void Show(FormsProgram& p, std::string text) {
   p.lib.shared.MessageText = std::move(text);
@@ -65,8 +64,6 @@ void Show(FormsProgram& p, std::string text) {
 
 std::int32_t RowRecord(const FormState& s) { return RecordNumberCode::Of(s).Code(); }
 
-// The record of list entry n (from 1).
-std::int32_t EntryRecord(const SharedBlock& sh, int entry) { return sh.CompanyListOffset + kListHeaderRecords + entry; }
 
 // Reads a list record into ArchiveRecord; "" when it cannot.
 std::string ReadListRecord(FormsProgram& p, std::int32_t record) {
@@ -303,13 +300,13 @@ void FindFirstFreeCompany(FormsProgram& p, FormState& s, FormText&) {
   SharedBlock& sh = p.lib.shared;
   int n = s[FirstEntry] + s[ListOffset] + 1;
   for (;; ++n) {
-    const std::string record = ReadListRecord(p, EntryRecord(sh, n));
+    const std::string record = ReadListRecord(p, ListEntryRecord(sh, n));
     if (record.empty()) {
       --n;
       break;
     }
     if (text::FieldOf(record, kDescriptionColumn, 1)[0] == ' ') break;
-    const std::string next = ReadListRecord(p, EntryRecord(sh, n + 1));
+    const std::string next = ReadListRecord(p, ListEntryRecord(sh, n + 1));
     if (next.empty() || text::TwoDigitValue(next, 8) > 4 || next[0] != 'X') break;
   }
   int offset = n % kFreeRowsStep - 1;
@@ -322,10 +319,11 @@ void FindFirstFreeCompany(FormsProgram& p, FormState& s, FormText&) {
   s[NextStep] = 1;
 }
 
+// The engine moves to TargetField once the field is left.
 void CycleListColumns(FormsProgram&, FormState& s, FormText&) {
   const int f = s[CurrentField];
-  s[CurrentField] = ClampInt16(f < kColumnsGroupSecond ? kColumnsGroupSecond : f < kColumnsGroupThird ? kColumnsGroupThird
-                                                                                                          : kFirstFormField);
+  s[TargetField] = ClampInt16(f < kColumnsGroupSecond ? kColumnsGroupSecond : f < kColumnsGroupThird ? kColumnsGroupThird
+                                                                                                         : kFirstFormField);
 }
 
 void R9001(FormsProgram& p, FormState& s, FormText& t) {

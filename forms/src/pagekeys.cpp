@@ -141,7 +141,7 @@ void LeaveForm(FormsProgram& p, FormState& s, FormText& t, bool toList) {
     R1001(p.lib, s, t);
     std::string record = text::LeftIn(t[RecordText], kArchiveRecordLength);
     char& letter = record[static_cast<std::size_t>(column - 1)];
-    if ((letter == 'H' || letter == 'I') && s[ChangedPage] > 0) letter = static_cast<char>(s[ChangedPage] + ' ');
+    if (letter == 'H' || (letter == 'I' && s[ChangedPage] > 0)) letter = static_cast<char>(s[ChangedPage] + ' ');
     else if (letter >= 'A' && letter <= 'Z') letter = text::Lower(letter);
     if (s[FormStatusCode] == kRecalcStatus) letter = 'q';
     else if (s[FormStatusCode] == kAccountingDataStatus) letter = 'r';

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ struct SuiteFixture : ::testing::Test {
     settings.Set("headless", "keys", keys);
     settings.Set("headless", "idle-limit", "2");
     settings.Set("headless", "clock", "2026-12-21 09:00:00");
+    // The suite's programs are those built; the stand-ins of the tests
+    // count as installed.
+    if (const char* bin = std::getenv("KEVUL_BIN_DIR")) settings.Set("programs", "dir", bin);
+    for (const auto& [name, main] : extraPrograms) settings.Set("programs", name, "/bin/true");
     if (platform) platform->files.CloseAll();
     platform = MakeHeadlessPlatform(settings);
     ProgramTable table;
@@ -49,7 +54,7 @@ struct SuiteFixture : ::testing::Test {
     table.Add("KEVUL0", launcher::EndProgram);
     table.Add("KEVUL1", RunFormsProgram);
     for (const auto& [name, main] : extraPrograms) table.Add(name, main);
-    return RunChainInProcess(table, first, *platform, shared);
+    return RunChainInProcess(table, first, *platform, *block);
   }
 
   bool ScreenShows(std::string_view text) const {
@@ -77,7 +82,11 @@ struct SuiteFixture : ::testing::Test {
   TempDir folder;
   bool folderMade = false;
   std::unique_ptr<Platform> platform;
-  SharedBlock shared;
+  // The block of the run; a second operator's run takes a block of its own
+  // (the archive's record buffer is bound to the block of the platform that
+  // opened it).
+  std::unique_ptr<SharedBlock> block = std::make_unique<SharedBlock>();
+  SharedBlock& shared() { return *block; }
   std::vector<std::pair<std::string, ProgramMain>> extraPrograms;
 };
 
