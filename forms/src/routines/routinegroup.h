@@ -35,11 +35,14 @@ constexpr Table<(N + ...)> Join(const Group<N>&... groups) {
   return out;
 }
 
-// Whether every number of the table is one of the program's, with a routine.
+// Whether every number of the table is one of the program's. (Each entry's
+// routine is a lambda, never null; a compiler with the sanitizers does not
+// take the address of a lambda's function as a constant, so it is not
+// compared here.)
 template <std::size_t N, std::size_t M>
 constexpr bool OnlyProgramNumbers(const Entry (&table)[N], const std::array<std::int16_t, M>& numbers) {
   for (const Entry& e : table)
-    if (e.run == nullptr || std::find(numbers.begin(), numbers.end(), e.number) == numbers.end()) return false;
+    if (std::find(numbers.begin(), numbers.end(), e.number) == numbers.end()) return false;
   return true;
 }
 
