@@ -214,6 +214,14 @@ TEST_F(ValueCheckTest, DatesAndActivityCodesAreRewrittenForTheirRecords) {
   EXPECT_EQ(text[EntryDisplay].substr(0, 6), "12.34.");
 }
 
+TEST_F(ValueCheckTest, ATextFieldIsConvertedByThePunctuationRules) {
+  Type(4, "bar  da   mario");
+  Run(7035);
+  EXPECT_EQ(text[EntryDisplay], text[EntryText]);
+  EXPECT_EQ(text::TrimRight(text[EntryText]).substr(0, 3), "BAR") << text[EntryText];
+  EXPECT_NE(platform->screen.RowText(8).find("BAR"), std::string::npos) << "shown at the field";
+}
+
 TEST_F(ValueCheckTest, AYearIsAskedForAfterAValueAndDroppedWithoutOne) {
   ShowPage(2001, {{1, 5, 20, 11, 5, 21, 7, 14, 11}, {2, 5, 40, 2, 5, 21, 7, 25, 2, "R7014"}});
   Type(2, "24");
