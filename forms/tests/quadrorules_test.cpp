@@ -51,6 +51,16 @@ TEST_F(QuadroRulesTest, ThePercentageAndTheDeductibleVatFollowTheBase) {
   EXPECT_EQ(Stored(20, 15, 19, 1), "X") << "not the grid's first amount";
 }
 
+TEST_F(QuadroRulesTest, WithoutDeductibleOperationsThePercentageIsZero) {
+  // N = 100 - 200 below 0: nothing to allow, whatever M.
+  Company({"25/003/25:11 00000000100", "20/024/25:11 00000000200", "20/023/36:11 00000000001",
+           "20/062/14:3 050"});
+  ShowPage(2015, {{72, 5, 30, 12, 5, 20, 41, 14, 11, "R8012"}});
+  Type(72, "5");
+  Run(8012);
+  EXPECT_EQ(Stored(20, 62, 14, 3), "000");
+}
+
 TEST_F(QuadroRulesTest, AChangeOfQuadroVeWarnsOfQuadroVt) {
   Company({});
   ShowPage(2011, {{31, 5, 30, 12, 5, 20, 42, 14, 11, "R8012"}});

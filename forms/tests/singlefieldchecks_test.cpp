@@ -312,8 +312,8 @@ TEST_F(TaxIdRoutingTest, TheGroupIsOpenedForAPersonOrForACompany) {
   EXPECT_TRUE(FieldWordCode::Of(state, 29).barred);
   EXPECT_EQ(Stored(21, 10, 18, 4), "ABCD") << "the person's fields keep their values";
 
-  // Digits of another length: a company's code of the other kind, routed
-  // to field 7; the person's fields barred and emptied.
+  // Digits of another length (not a tax identifier, so not routed): the
+  // person's fields barred and emptied.
   Type(8, "12345678901234", keycode::kEnter);
   Run(7004);
   EXPECT_TRUE(FieldWordCode::Of(state, 16).barred);
