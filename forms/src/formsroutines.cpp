@@ -6,19 +6,24 @@
 #include "forms/routinenumbers.h"
 #include "routines/archive.h"
 #include "routines/companylist.h"
+#include "routines/crossfieldchecks.h"
 #include "routines/fieldchecks.h"
 #include "routines/fieldentry.h"
 #include "routines/guide.h"
 #include "routines/pagecalc.h"
 #include "routines/pagekeys.h"
 #include "routines/paymentforms.h"
+#include "routines/personaldata.h"
 #include "routines/printrequest.h"
+#include "routines/quadrorules.h"
 #include "routines/refundconditions.h"
 #include "routines/returnentryhelp.h"
+#include "routines/returnfieldroutines.h"
 #include "routines/returnmapstart.h"
 #include "routines/returnmasks.h"
 #include "routines/returnpageentry.h"
 #include "routines/returnstoredvalues.h"
+#include "routines/singlefieldchecks.h"
 
 namespace kevul {
 
@@ -40,7 +45,12 @@ constexpr auto kFormsRoutines = routines::Join(
     routines::kRefundConditions,
     routines::kReturnEntryHelp,
     routines::kGuide,
-    routines::kPaymentForms);
+    routines::kPaymentForms,
+    routines::kSingleFieldChecks,
+    routines::kCrossFieldChecks,
+    routines::kReturnFieldRoutines,
+    routines::kPersonalData,
+    routines::kQuadroRules);
 
 static_assert(IsSortedTable(kFormsRoutines.entries), "each number once");
 static_assert(routines::OnlyProgramNumbers(kFormsRoutines.entries, kFormsProgramRoutineNumbers));

@@ -105,6 +105,8 @@ TEST_F(ReturnScenario, TheRefundPageEvaluatesItsConditionsAndExplainsThem) {
   EXPECT_EQ(Stored(21, 1, 77, 1), "X") << "purchases at 21.00 % above 110 % of sales at 19.00 %";
   EXPECT_EQ(Stored(21, 1, 78, 1), "X") << "25.01 % of non-taxable operations";
   EXPECT_EQ(std::stoi(Stored(21, 1, 46, 3)), 26);
+  EXPECT_EQ(At(6, 40, 1), "X") << "the rate box drawn\n" << Screen();
+  EXPECT_EQ(At(7, 40, 1), "X") << "the share box drawn";
   EXPECT_TRUE(ScreenShows("aliquota media")) << "message 83 on the condition's field\n" << Screen();
 }
 
