@@ -13,6 +13,7 @@
 #include "common/text/numtext.h"
 #include "forms/archive.h"
 #include "forms/twobyteint.h"
+#include "print/companyrecord.h"
 #include "print/formdata.h"
 #include "print/places.h"
 #include "print/printjob.h"
@@ -52,17 +53,6 @@ struct Lists {
   std::string name;
 };
 
-// The list record of a company entry, read with the company 0.
-bool ReadListRecord(Lists& l, int entry, std::string& record) {
-  l.s[RecordTypeArg] = ClampInt16(entry / 1000 + 2);
-  l.s[RecordNoArg] = ClampInt16(entry % 1000);
-  l.s[CurrentActivity] = 0;
-  l.s[RoutineResult] = 0;
-  const bool read = ReadTableRow(l.lib, l.s, l.t);
-  record = l.t[RecordText];
-  return read;
-}
-
 ListField FieldOfRow(Lists& l, int row, int recordOffset) {
   FormState& s = l.s;
   s[MapRow] = ClampInt16(row);
@@ -70,12 +60,10 @@ ListField FieldOfRow(Lists& l, int row, int recordOffset) {
   ListField f;
   if (s[RowField] == 0 || s[RowPrintLength] == 0 || s[RowDataFile] == 0 || s[RowRecord] == 0 || s[RowLength] == 0)
     return f;
-  s[RecordTypeArg] = s[RowTable];
-  s[RecordNoArg] = ClampInt16(s[RowRecord] + recordOffset);
-  s[RoutineResult] = 0;
-  ReadTableRow(l.lib, s, l.t);
+  std::string record;
+  ReadArchiveRow(l.p, s[RowTable], s[RowRecord] + recordOffset, record);
   f.found = true;
-  f.value = text::FieldOf(l.t[RecordText], s[RowRecordColumn], s[RowLength]);
+  f.value = text::FieldOf(record, s[RowRecordColumn], s[RowLength]);
   f.code = s[RowValueType] * 10 + s[RowSubType];
   f.printLength = s[RowPrintLength];
   return f;
@@ -214,19 +202,16 @@ void ControlListsPrint(PrintProgram& p) {
 
   const int first = s[FirstPrintEntry], last = s[LastPrintEntry];
   for (int entry = first; l.start != 0 && entry <= last && !l.stopped; ++entry) {
-    std::string record;
-    if (!ReadListRecord(l, entry, record)) continue;
-    s[CurrentActivity] = Int16At(record, 14);
-    sh.CurrentCompany = s[CurrentActivity];
-    s[ActivityCount] = ClampInt16(static_cast<int>(ReadDecimal(text::FieldOf(record, 31, 1))));
-    l.name = std::string(text::TrimRight(text::FieldOf(record, 16, 15)));
+    CompanyRecord company;
+    if (!ReadCompanyRecord(p, entry, company)) continue;
+    l.name = company.name;
     s[PrintFormPage] = 0;
     s[MapRow] = formdata::kLocateForm;
     s[ResumeHigh] = 0;
     s[ResumeLow] = 1;
     PrepareFormData(p);
     if (s[JobStop] == kJobStopped) break;
-    char letter = text::FieldOf(record, kStatusLetterBase + s[LetterColumn], 1)[0];
+    char letter = company.Letter(s[LetterColumn]);
     if (letter > ' ' && letter < 'A') letter = 'i';
     if ((selection == mapset::kMarkedStarted && letter != 'i') || (selection == mapset::kMarkedComplete && letter != 'c'))
       continue;

@@ -16,13 +16,14 @@
 #include "forms/archive.h"
 #include "forms/f24vatline.h"
 #include "forms/twobyteint.h"
+#include "print/companyrecord.h"
 #include "print/formdata.h"
 #include "print/laser.h"
 #include "print/layout.h"
 #include "print/places.h"
 #include "print/printjob.h"
 #include "print/printprogram.h"
-#include "printrows.h"
+#include "print/printrows.h"
 
 namespace kevul {
 
@@ -105,38 +106,16 @@ bool Send(Job& j, std::string text) {
   return true;
 }
 
-// The company's list record (entry = table / 1000 + 2, record = the rest).
-bool ReadListRecord(Job& j, int entry, std::string& record) {
-  j.s[RecordTypeArg] = ClampInt16(entry / 1000 + 2);
-  j.s[RecordNoArg] = ClampInt16(entry % 1000);
-  const std::int16_t company = j.s[CurrentActivity];
-  j.s[CurrentActivity] = 0;
-  j.s[RoutineResult] = 0;
-  const bool read = ReadTableRow(j.lib, j.s, j.t);
-  j.s[CurrentActivity] = company;
-  record = j.t[RecordText];
-  return read;
-}
-
-bool ReadRow(Job& j, int table, int row, std::string& record) {
-  j.s[RecordTypeArg] = ClampInt16(table);
-  j.s[RecordNoArg] = ClampInt16(row);
-  j.s[RoutineResult] = 0;
-  const bool read = ReadTableRow(j.lib, j.s, j.t);
-  record = j.t[RecordText];
-  return read;
-}
-
 std::string CompanySideText(Job& j) {
   const int form = j.s[PrintForm];
   if (!j.laser || form < kFirstSideTextForm || form > kLastSideTextForm) return {};
   std::string r1, r2, r3, r5;
-  ReadRow(j, kSideTextTable, 1, r1);
-  ReadRow(j, kSideTextTable, 2, r2);
+  ReadArchiveRow(j.p, kSideTextTable, 1, r1);
+  ReadArchiveRow(j.p, kSideTextTable, 2, r2);
   if (text::Trim(text::FieldOf(r2, 14, 33)).empty())
-    ReadRow(j, kSideTextTable, 5, r5);
+    ReadArchiveRow(j.p, kSideTextTable, 5, r5);
   else
-    ReadRow(j, kSideTextTable, 3, r3);
+    ReadArchiveRow(j.p, kSideTextTable, 3, r3);
   return SideTextOf(r1, r2, r3, r5);
 }
 
@@ -192,7 +171,7 @@ bool FieldValue(Job& j, const LayoutLine& l, bool oneActivityMap, std::string& o
   if (s[RowField] == 0 || s[RowPrintLength] == 0 || s[RowDataFile] == 0 || s[RowRecord] == 0 || s[RowLength] == 0)
     return false;
   std::string record;
-  ReadRow(j, s[RowTable], s[RowRecord] + l.recordOffset, record);
+  ReadArchiveRow(j.p, s[RowTable], s[RowRecord] + l.recordOffset, record);
   LayoutValue v;
   v.value = text::FieldOf(record, s[RowRecordColumn], s[RowLength]);
   v.letter = l.letter;
@@ -305,8 +284,8 @@ void MarkPrinted(Job& j, int entry) {
   s[F24DebitChanged] = 0;
   if (s[LetterColumn] == kF24Column) FindVatF24Line(j.lib, s, j.t);
   // Columns below 3 have a hook of their own that does nothing yet.
-  std::string record;
-  if (!ReadListRecord(j, entry, record)) return;
+  if (!ReadListRecordAgain(j.p, entry)) return;
+  std::string record = j.t[RecordText];
   const int column = kStatusLetterBase + s[LetterColumn];
   if (column < 1 || column > kArchiveRecordLength) return;
   record = text::LeftIn(record, kArchiveRecordLength);
@@ -407,20 +386,15 @@ void FormsPrint(PrintProgram& p) {
 
   const int first = s[FirstPrintEntry], last = s[LastPrintEntry];
   for (int entry = first; entry <= last && !j.stopped; ++entry) {
-    std::string record;
-    if (!ReadListRecord(j, entry, record)) continue;
-    s[CurrentActivity] = Int16At(record, 14);
-    s[ActivityCount] = ClampInt16(text::IsDigit(text::FieldOf(record, 31, 1)[0]) ? record[30] - '0' : 0);
-    sh.CurrentCompany = s[CurrentActivity];
-    j.name = std::string(text::TrimRight(text::FieldOf(record, 16, 15)));
-    p.text[SearchText] = j.name;
+    CompanyRecord company;
+    if (!ReadCompanyRecord(p, entry, company)) continue;
+    j.name = company.name;
     s[MapRow] = formdata::kLocateForm;
     s[LocateForm] = s[PrintForm];
     PrepareFormData(p);
     if (s[JobStop] == kJobStopped) break;
-    const auto letterAt = [&](int column) { return text::FieldOf(record, kStatusLetterBase + column, 1)[0]; };
-    if (letterAt(s[LetterColumn]) != kCompleteMark) continue;
-    if (s[SecondLetterColumn] != 0 && s[ActivityCount] <= 1 && letterAt(s[SecondLetterColumn]) != kCompleteMark)
+    if (company.Letter(s[LetterColumn]) != kCompleteMark) continue;
+    if (s[SecondLetterColumn] != 0 && s[ActivityCount] <= 1 && company.Letter(s[SecondLetterColumn]) != kCompleteMark)
       continue;
     do {
       if (s[PrintForm] != kFrontispiece) p.text[SideText] = CompanySideText(j);

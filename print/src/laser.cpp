@@ -161,7 +161,7 @@ bool LaserJob(Library& lib, std::string& formId, std::string_view dataFile, std:
 
   FileTable& files = lib.platform.files;
   const int number = files.FreeNumber();
-  if (number == 0 || files.Open(number, dataFile, {FileMode::Input, Access::Read, Share::DenyWrite, 0}) != DosError::None) {
+  if (number == 0 || files.Open(number, dataFile, {FileMode::Input, Access::Read, Share::DenyWrite, static_cast<int>(kLaserChunk)}) != DosError::None) {
     RawClose(lib, port.handle);
     return false;
   }

@@ -1,5 +1,5 @@
 // The rows of a printed form.
-#include "printrows.h"
+#include "print/printrows.h"
 
 namespace kevul {
 

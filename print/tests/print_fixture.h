@@ -13,6 +13,7 @@
 
 #include "common/engine/formstate.h"
 #include "common/frame/program.h"
+#include "forms/archivewriter.h"
 #include "forms/places.h"
 #include "forms/printrequest.h"
 #include "platform/settings.h"
@@ -74,6 +75,9 @@ struct PrintFixture : ::testing::Test {
     for (const auto& [key, value] : extraSettings) settings.Set("printers", key, value);
     if (platform) platform->files.CloseAll();
     platform = MakeHeadlessPlatform(settings);
+    shared = SharedBlock{};
+    returned = SharedBlock{};
+    folder.Write("lpt1.prn", "");
     ProgramTable table;
     table.Add("KEVUL", [](Platform& p, SharedBlock& s) { return launcher::StartProgram(p, s, {}); });
     table.Add("KEVUL1", [this, job, texts](Platform&, SharedBlock& s) {
@@ -86,6 +90,31 @@ struct PrintFixture : ::testing::Test {
     });
     table.Add("KEVUL3", RunPrintProgram);
     return RunChainInProcess(table, "KEVUL", *platform, shared);
+  }
+
+  // The sample archive with lines added after a company's own line.
+  void AddToArchive(const std::string& company, const std::string& lines) {
+    if (!folderMade) MakeFolder();
+    sample::MachineFolderOptions options;
+    options.sources = sample::SampleSourceFolder();
+    std::string description = sample::ArchiveDescription(options);
+    const std::string head = "company \"" + company + "\"\n";
+    const std::size_t at = description.find(head);
+    ASSERT_NE(at, std::string::npos) << company;
+    description.insert(at + head.size(), lines);
+    const ArchiveFileResult archive = WriteArchiveFile(description);
+    ASSERT_TRUE(archive.problems.empty()) << archive.problems.front();
+    WriteProgramFile("KEVULARC", archive.bytes);
+  }
+
+  // The status letter of a company's form column in the forms archive
+  // (entry = row of table 02).
+  char Letter(int entry, int column) const {
+    const std::string archive = ProgramFile("KEVULARC");
+    const std::string key = "02" + std::string(entry < 10 ? "00" : "0") + std::to_string(entry);
+    for (std::size_t at = 0; at + 80 <= archive.size(); at += 80)
+      if (archive.compare(at + 8, 5, key) == 0) return archive[at + static_cast<std::size_t>(column) - 1];
+    return '?';
   }
 
   std::string Sink() const { return folder.Read("lpt1.prn"); }
