@@ -18,11 +18,14 @@
 #include "print/places.h"
 #include "print/printjob.h"
 #include "print/printprogram.h"
+#include "platform/cp437.h"
 #include "common/screen/input.h"
 
 namespace kevul {
 
 namespace {
+
+using namespace kevul::literals;
 
 constexpr std::string_view kTitle = "LISTE CONTROLLO";
 constexpr std::string_view kMapColumnsMark = "-mappa-";
@@ -130,7 +133,7 @@ void PrintCompanyList(Lists& l) {
       line = line.substr(0, kCutColumns);
     } else if (text::Mid(line, kModeColumn, 1) == "#") {
       line = line.substr(0, kCutColumns);
-      if (s[ActivityCount] != 0) Overwrite(line, kActivityTextAt, "Attivit\x85" + DecimalText(s[ActivityCount]));
+      if (s[ActivityCount] != 0) Overwrite(line, kActivityTextAt, std::string("Attività"_cp) + DecimalText(s[ActivityCount]));
     } else if (line.starts_with("\"\"")) {
       ++recordOffset;
       fields = true;

@@ -83,6 +83,7 @@ struct PrintFixture : ::testing::Test {
     table.Add("KEVUL1", [this, job, texts](Platform&, SharedBlock& s) {
       if (s.CurrentProgram == 3) {
         returned = s;
+        archiveOpenOnReturn = platform->files.IsOpen(kArchiveFileNumber);
         return ProgramOutcome::End();
       }
       if (writeJob) folder.Write("c/KEVUL/KEVULCOM.USE", HandoverFileBytes(job, texts));
@@ -134,6 +135,7 @@ struct PrintFixture : ::testing::Test {
   std::unique_ptr<Platform> platform;
   SharedBlock shared;
   SharedBlock returned;  // the block as KEVUL1 got it back
+  bool archiveOpenOnReturn = false;
 };
 
 }  // namespace kevul::testsupport
