@@ -26,6 +26,8 @@ std::string RunPrintJob(PrintProgram& p) {
       go = sh.StatusCode != status::kErrorShown;
     } else {
       go = SetUpPrinter(p);
+      // The driver's message of a printer that did not answer.
+      if (!go) sh.MessageText = lib.editor.FieldMask;
     }
     if (go) {
       if (p.state[PrintJob] == printjob::kControlLists) ControlListsPrint(p);
