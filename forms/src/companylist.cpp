@@ -11,6 +11,7 @@
 #include "common/screen/message.h"
 #include "common/text/numtext.h"
 #include "forms/archive.h"
+#include "forms/pagekeys.h"
 #include "forms/parameterrecord.h"
 #include "forms/programplaces.h"
 #include "forms/twobyteint.h"
@@ -39,13 +40,13 @@ constexpr int kEmptyStatus = 72;          // blank, "v" or above
 constexpr int kStartedStatus = 59;        // "i", and the page letters
 constexpr int kNoTextStatus = 54;         // an open form's upper-case letter
 constexpr int kBeingUpdatedStatus = 51;   // "a": another operator has the form open
+constexpr unsigned char kOpenShown = 'a';  // how the list shows an open form
 constexpr int kUnavailableStatus = 52;    // "b"
 constexpr int kPrintedStatus = 69, kTransmittedStatus = 70;
 constexpr int kFormRefundEntry = 2;       // form 27, the annual refund
 constexpr int kReturnEntry = 1;
 constexpr int kSecondPartOffset = 28;
 constexpr int kSecondPart = 2;
-constexpr int kPopupRequestMap = 202;
 constexpr int kKeepAsideStep = 15;        // engine step from which the form's message is kept aside
 constexpr int kAccessStepEnd = 14;
 constexpr int kReturnForm = 20;
@@ -81,6 +82,14 @@ std::string Joined(const std::string& title, std::string_view status) {
 }
 
 // The status entry of the letter shown in a cell.
+// The letter at `column` of a company-list record, read from the archive.
+char ListRecordLetter(FormsProgram& p, std::int32_t record, int column) {
+  if (record < 1 || column < 1 || column > kArchiveRecordLength ||
+      p.lib.platform.files.Get(kArchiveFile, record) != DosError::None)
+    return ' ';
+  return text::LeftIn(p.lib.shared.ArchiveRecord, kArchiveRecordLength)[static_cast<std::size_t>(column - 1)];
+}
+
 int StatusEntryShown(unsigned char c) {
   if (c <= ' ' || c > 'v') return kEmptyStatus;
   if (c < 'A') return kStartedStatus;
@@ -150,7 +159,7 @@ void R0005(FormsProgram& p, FormState& s, FormText& t) {
   };
   if (s[DescriptionOff] == kDescriptionOffMark) return finish();
   int index = 0, status = 0;
-  if (s[MapNumber] == kPopupRequestMap) {
+  if (s[MapNumber] == kListRequestMap) {
     index = s[CellFormIndex];
     status = kNoTextStatus;
   } else if (s[FormNumber] > 1) {
@@ -168,9 +177,15 @@ void R0005(FormsProgram& p, FormState& s, FormText& t) {
     status = StatusEntryShown(c);
     if (s[PartNumber] == kSecondPart) index += kSecondPartOffset;
     if (status < 50) status = kNoTextStatus;
-    // An open form whose list record another operator holds is being updated.
-    if (status == kNoTextStatus && c >= 'A' && c <= 'Z' && OpenedElsewhere(p, RecordNumberCode::Of(s).Code()))
-      status = kBeingUpdatedStatus;
+    // The list shows an open form (an upper-case letter in its record) as
+    // "a". Another operator's form holds the lock of its list record: it is
+    // being updated. A form left open by a program that ended without
+    // leaving it holds no lock: it opens again.
+    if (c == kOpenShown) {
+      const std::int32_t listRecord = ListEntryRecord(sh, s[FirstEntry] + s[ListOffset]);
+      const char letter = ListRecordLetter(p, listRecord, s[ItemPosition]);
+      if (text::IsUpper(letter)) status = OpenedElsewhere(p, listRecord) ? kBeingUpdatedStatus : kNoTextStatus;
+    }
   }
   const std::string entry(FormTableEntry(index));
   const int form = static_cast<int>(ReadDecimal(text::FieldOf(entry, 1, 2)));
@@ -199,12 +214,12 @@ void R0005(FormsProgram& p, FormState& s, FormText& t) {
   std::string statusText(FormTableEntry(status));
   const char before = static_cast<char>(p.lib.platform.screen.At(s[InputRow], s[ItemCol] - 2).ch);
   bool refused = index == kFormRefundEntry && before == 'r';
-  if (!statusText.empty() && statusText[0] == '*' && s[MapNumber] != kPopupRequestMap) {
+  if (!statusText.empty() && statusText[0] == '*' && s[MapNumber] != kListRequestMap) {
     refused = true;
     statusText.erase(0, 1);
   }
   std::string m = Joined("Mod." + title, statusText);
-  if (s[MapNumber] == kPopupRequestMap) {
+  if (s[MapNumber] == kListRequestMap) {
     sh.MessageText = m;
     return finish();
   }

@@ -16,6 +16,7 @@
 #include "forms/companylist.h"
 #include "forms/fieldvalues.h"
 #include "forms/formstatus.h"
+#include "forms/pagekeys.h"
 #include "forms/parameterrecord.h"
 #include "forms/programplaces.h"
 #include "forms/twobyteint.h"
@@ -35,7 +36,7 @@ constexpr int kCtrlF2 = 37, kLastListKey = 26;
 constexpr int kF1 = 1, kF2 = 2, kF3 = 3, kF4 = 4, kF5 = 5, kF6 = 6, kF7 = 7, kF9 = 9, kF10 = 10;
 constexpr int kHome = 13, kPgUp = 15, kRight = 19, kDown = 22, kPgDn = 23;
 constexpr int kRedrawFields = 4;
-constexpr int kRequestMap = 202, kInstructionsMap = 201, kOperationsMap = 205;
+constexpr int kOperationsMap = 205;
 constexpr std::int16_t kClosedByKey = 5;
 constexpr int kReplayedArguments = 19, kTakenArguments = 10, kDoneArgument = 300, kDoneStep = 100;
 constexpr int kTransferDone = -101, kTransferFailed = -102, kLastReturn = -100;
@@ -55,7 +56,6 @@ constexpr int kRecalcRowsLow = 10, kRecalcFirstHigh = 11, kRecalcLastHigh = 32;
 constexpr int kDataColumn = 14, kDataLength = 67;
 constexpr std::int16_t kEuro = -2;
 constexpr std::int16_t kNoCompanyType = 9;
-constexpr int kListHeaderRecords = 8;  // the list's entries follow its eight header records
 
 void Show(FormsProgram& p, std::string text) {
   p.lib.shared.MessageText = std::move(text);
@@ -64,8 +64,6 @@ void Show(FormsProgram& p, std::string text) {
 
 std::int32_t RowRecord(const FormState& s) { return RecordNumberCode::Of(s).Code(); }
 
-// The record of list entry n (from 1).
-std::int32_t EntryRecord(const SharedBlock& sh, int entry) { return sh.CompanyListOffset + kListHeaderRecords + entry; }
 
 // Reads a list record into ArchiveRecord; "" when it cannot.
 std::string ReadListRecord(FormsProgram& p, std::int32_t record) {
@@ -302,13 +300,13 @@ void FindFirstFreeCompany(FormsProgram& p, FormState& s, FormText&) {
   SharedBlock& sh = p.lib.shared;
   int n = s[FirstEntry] + s[ListOffset] + 1;
   for (;; ++n) {
-    const std::string record = ReadListRecord(p, EntryRecord(sh, n));
+    const std::string record = ReadListRecord(p, ListEntryRecord(sh, n));
     if (record.empty()) {
       --n;
       break;
     }
     if (text::FieldOf(record, kDescriptionColumn, 1)[0] == ' ') break;
-    const std::string next = ReadListRecord(p, EntryRecord(sh, n + 1));
+    const std::string next = ReadListRecord(p, ListEntryRecord(sh, n + 1));
     if (next.empty() || text::TwoDigitValue(next, 8) > 4 || next[0] != 'X') break;
   }
   int offset = n % kFreeRowsStep - 1;
@@ -321,10 +319,11 @@ void FindFirstFreeCompany(FormsProgram& p, FormState& s, FormText&) {
   s[NextStep] = 1;
 }
 
+// The engine moves to TargetField once the field is left.
 void CycleListColumns(FormsProgram&, FormState& s, FormText&) {
   const int f = s[CurrentField];
-  s[CurrentField] = ClampInt16(f < kColumnsGroupSecond ? kColumnsGroupSecond : f < kColumnsGroupThird ? kColumnsGroupThird
-                                                                                                          : kFirstFormField);
+  s[TargetField] = ClampInt16(f < kColumnsGroupSecond ? kColumnsGroupSecond : f < kColumnsGroupThird ? kColumnsGroupThird
+                                                                                                         : kFirstFormField);
 }
 
 void R9001(FormsProgram& p, FormState& s, FormText& t) {
@@ -369,7 +368,7 @@ void R9001(FormsProgram& p, FormState& s, FormText& t) {
     case kF7: CycleListColumns(p, s, t); break;
     case kF9:
     case kF10:
-      s[PopupMap] = key == kF9 ? kRequestMap : kInstructionsMap;
+      s[PopupMap] = key == kF9 ? kListRequestMap : kInstructionsMap;
       s[PopupKey] = kClosedByKey;
       s[CellFormIndex] = ClampInt16(std::max(1, s[CurrentField] - 3));
       break;

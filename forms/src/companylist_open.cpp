@@ -54,11 +54,21 @@ double RowRef(int table, int row, int column, int length) {
 
 }  // namespace
 
+namespace {
+
+// The lock of an open form lies past the end of any archive, at a record
+// of its own for each list record, so that the list record itself stays
+// readable by every operator.
+constexpr std::int64_t kOpenFormLockBase = std::int64_t{1} << 31;
+std::int64_t LockRecord(std::int32_t listRecord) { return kOpenFormLockBase + listRecord; }
+
+}  // namespace
+
 bool LockOpenForm(FormsProgram& p, std::int32_t record) {
   OpenFormLock& lock = p.lib.ProgramModule<OpenFormLock>();
   if (lock.record == record) return true;
   if (lock.record != 0) UnlockOpenForm(p, lock.record);
-  if (p.lib.platform.files.Lock(kArchiveFile, record, record) != DosError::None) return false;
+  if (p.lib.platform.files.Lock(kArchiveFile, LockRecord(record), LockRecord(record)) != DosError::None) return false;
   lock.record = record;
   return true;
 }
@@ -66,15 +76,15 @@ bool LockOpenForm(FormsProgram& p, std::int32_t record) {
 void UnlockOpenForm(FormsProgram& p, std::int32_t record) {
   OpenFormLock& lock = p.lib.ProgramModule<OpenFormLock>();
   if (lock.record != record || record == 0) return;
-  p.lib.platform.files.Unlock(kArchiveFile, record, record);
+  p.lib.platform.files.Unlock(kArchiveFile, LockRecord(record), LockRecord(record));
   lock.record = 0;
 }
 
 bool OpenedElsewhere(FormsProgram& p, std::int32_t record) {
   if (record < 1 || p.lib.ProgramModule<OpenFormLock>().record == record) return false;
   FileTable& files = p.lib.platform.files;
-  if (files.Lock(kArchiveFile, record, record) != DosError::None) return true;
-  files.Unlock(kArchiveFile, record, record);
+  if (files.Lock(kArchiveFile, LockRecord(record), LockRecord(record)) != DosError::None) return true;
+  files.Unlock(kArchiveFile, LockRecord(record), LockRecord(record));
   return false;
 }
 

@@ -13,6 +13,7 @@
 #include "common/screen/message.h"
 #include "common/text/numtext.h"
 #include "forms/companylist.h"
+#include "forms/pagekeys.h"
 #include "forms/parameterrecord.h"
 #include "forms/programplaces.h"
 #include "forms/programstart.h"
@@ -24,8 +25,6 @@ using namespace kevul::literals;
 
 namespace {
 
-constexpr int kListRequestMap = 202, kFormRequestMap = 203;
-constexpr int kListOptionsMap = 206, kFormOptionsMap = 209;
 constexpr int kFirstListField = 3, kSecondListField = 4, kReservedField = 5, kFormField = 6, kBlankFormField = 7;
 constexpr int kBlankFormFirst = 39, kBlankFormLast = 41;  // the forms whose blank print field 7 offers
 constexpr int kFirstLaterList = 5;                         // lists from here on take no control-list field

@@ -99,7 +99,7 @@ ProgramOutcome RunFormsProgram(Platform& platform, SharedBlock& shared) {
   EditorBlock editor;
   Library lib(platform, shared, editor);
   FormsProgram program(lib);
-  ProgramRoutines<FormsProgram> routines(program, FormsRoutineEntries());
+  FormsRoutineTable routines(program);
   FormEngine engine(lib, routines);
   program.engine = &engine;
   // The mouse, restarted where it was.

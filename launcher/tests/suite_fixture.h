@@ -49,7 +49,7 @@ struct SuiteFixture : ::testing::Test {
     table.Add("KEVUL0", launcher::EndProgram);
     table.Add("KEVUL1", RunFormsProgram);
     for (const auto& [name, main] : extraPrograms) table.Add(name, main);
-    return RunChainInProcess(table, first, *platform, shared);
+    return RunChainInProcess(table, first, *platform, *block);
   }
 
   bool ScreenShows(std::string_view text) const {
@@ -77,7 +77,11 @@ struct SuiteFixture : ::testing::Test {
   TempDir folder;
   bool folderMade = false;
   std::unique_ptr<Platform> platform;
-  SharedBlock shared;
+  // The block of the run; a second operator's run takes a block of its own
+  // (the archive's record buffer is bound to the block of the platform that
+  // opened it).
+  std::unique_ptr<SharedBlock> block = std::make_unique<SharedBlock>();
+  SharedBlock& shared() { return *block; }
   std::vector<std::pair<std::string, ProgramMain>> extraPrograms;
 };
 

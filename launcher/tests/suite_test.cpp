@@ -3,17 +3,174 @@
 // other programs and back.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "forms/companylist.h"
+#include "forms/parameterrecord.h"
+#include "forms/printrequest.h"
+#include "forms/twobyteint.h"
 #include "suite_fixture.h"
 
 namespace kevul {
 namespace {
 
-class Suite : public testsupport::SuiteFixture {};
+using testsupport::SuiteFixture;
+
+constexpr std::size_t kRecord = 80;
+// Keys that bring the cursor from the start (field 1 of entry 1) to the
+// annual return's column of that row, and open the form there.
+const std::string kToReturnColumn = "{Tab}{Tab}{Tab}";
+const std::string kOpen = "{Enter}{Wait 1}";
+// A valid tax identifier of a company.
+const std::string kTaxId = "01234560157";
+
+class Suite : public SuiteFixture {
+ protected:
+  // The company-list record of entry n, as the archive holds it now.
+  std::string ListRecord(int entry) {
+    const std::string archive = ProgramFile("KEVULARC");
+    const std::size_t record = static_cast<std::size_t>(shared().CompanyListOffset + 8 + entry);
+    return archive.substr((record - 1) * kRecord, kRecord);
+  }
+  char Letter(int entry, int column) { return ListRecord(entry)[static_cast<std::size_t>(column - 1)]; }
+  void SetParameters(int column, const std::string& text) {
+    std::string par = ProgramFile("KEVULPAR");
+    par.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+    WriteProgramFile("KEVULPAR", par);
+  }
+};
 
 TEST_F(Suite, StartShowsTheCompanyListWithTheDefaultStatusText) {
   const ChainRecord run = Run("{Wait 1}");
   EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1"}));
-  std::cerr << Screen() << "count=" << shared.CompanyCount << " off=" << shared.CompanyListOffset << " listrec=" << shared.ListRecord << " block=" << shared.CompanyBlockSize << "\n";
+  EXPECT_EQ(Row(1).substr(0, 25), " KEVUL  IVA annuale 2005 ");
+  // The default status text at the message place; the accounting link is on
+  // (its codes exist), so the status line is closed up from column 42.
+  EXPECT_EQ(Row(1).substr(26, 31), "Invio=apri F9=stampa  F10=guida");
+  EXPECT_EQ(shared().DefaultStatusText.substr(0, 31), "Invio=apri F9=stampa  F10=guida");
+  EXPECT_EQ(Row(8).substr(0, 22), "  1 000.101 CAFFE__  i");
+  EXPECT_EQ(Row(13).substr(0, 20), "  6 ALFA SRL_______1");
+  EXPECT_EQ(Row(16).substr(0, 20), "  9 GIALLI LUCA____S");
+  EXPECT_EQ(Row(22).substr(0, 19), " 15 _______________");
+  EXPECT_EQ(shared().CurrentProgram, 1);
+}
+
+TEST_F(Suite, AnInstallationOfAnotherYearIsRefusedAfterOneKey) {
+  MakeFolder();
+  folderMade = true;
+  SetParameters(2, "08");
+  const ChainRecord run = Run("{Wait 1}x");
+  EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1"}));
+  EXPECT_EQ(run.failure, "");
+  EXPECT_TRUE(ScreenShows("*Installazione KEVUL non valida"));
+  EXPECT_EQ(Row(2).substr(0, 18), "08< 98 P%(530)= 5 ");
+}
+
+TEST_F(Suite, MarkerFilesOfFailedInstallationsStandInPlaceOfTheDefaultText) {
+  struct Case {
+    std::vector<std::string> files;
+    std::string message;
+  };
+  const Case cases[] = {{{"KEVULDPE"}, "Errore di preparazione dischetti KEVUL"},
+                        {{"KEVULERI"}, "Errore di installazione di KEVUL"},
+                        {{"KEVULDPE", "KEVULERN"}, "Errore di installazione di KEVUL"}};
+  for (const Case& c : cases) {
+    folderMade = false;
+    folder.~TempDir();
+    new (&folder) testsupport::TempDir();
+    MakeFolder();
+    folderMade = true;
+    for (const std::string& f : c.files) WriteProgramFile(f, "");
+    // The message stands on the first screen, past the first field's help.
+    Run("{Wait 1}");
+    EXPECT_EQ(Row(1).substr(26, c.message.size()), c.message) << c.files.front();
+    EXPECT_FALSE(ScreenShows("Invio=apri")) << c.files.front();
+  }
+}
+
+TEST_F(Suite, PagesOfTheListAndTheFirstFreeRow) {
+  Run("{F2}{Wait 1}");
+  EXPECT_EQ(Row(8).substr(0, 3), " 16");
+  EXPECT_EQ(Row(22).substr(0, 3), " 30");
+  Run("{F2}{Wait 1}{F1}{Wait 1}");
+  EXPECT_EQ(Row(8).substr(0, 3), "  1");
+  // F7 moves on to the next group of form columns.
+  Run(kToReturnColumn + "{F7}{Wait 1}");
+  EXPECT_EQ(platform->screen.CursorCol(), 22 + 2 * (11 - 4));
+}
+
+TEST_F(Suite, AFormOpenedFromTheListStoresItsValueAndLeavesItsLetter) {
+  Run(kToReturnColumn + kOpen);
+  EXPECT_TRUE(ScreenShows("QUADRO VA - Dati generali"));
+  EXPECT_TRUE(ScreenShows("Ditta 000.101 CAFFE"));
+  // While the form is open its letter is upper case and the marker record
+  // names it.
+  EXPECT_EQ(Letter(1, kFirstFormColumn), 'I');
+  const std::string marker = ProgramFile("KEVULARC").substr((shared().ListRecord - 1) * kRecord, kRecord);
+  EXPECT_EQ(Int16At(marker, kOpenFormMarkerColumn), 1);
+  EXPECT_EQ(Int16At(marker, kOpenFormMarkerColumn + 2), 2001);
+
+  Run(kToReturnColumn + kOpen + kTaxId + "{Enter}{Wait 1}");
+  EXPECT_NE(ProgramFile("KEVULARC").find(kTaxId), std::string::npos);
+  // Back on the list, on the cell of the form, its letter lower case again.
+  EXPECT_TRUE(ScreenShows("Mod.IVA-11 iniziato: Invio per accedere"));
+  EXPECT_EQ(platform->screen.CursorRow(), 8);
+  EXPECT_EQ(platform->screen.CursorCol(), 22);
+  EXPECT_EQ(Letter(1, kFirstFormColumn), 'i');
+  EXPECT_EQ(Row(8)[21], 'i');
+  // The list read again blanks the marker.
+  const std::string blanked = ProgramFile("KEVULARC").substr((shared().ListRecord - 1) * kRecord, kRecord);
+  EXPECT_EQ(blanked.substr(kOpenFormMarkerColumn - 1, kOpenFormMarkerLength), std::string(kOpenFormMarkerLength, ' '));
+}
+
+TEST_F(Suite, ABlankCellOpensAnEmptyFormAsH) {
+  // Entry 3 has no letters: the form opens as "H".
+  Run("{Down}{Down}" + kToReturnColumn + kOpen);
+  EXPECT_TRUE(ScreenShows("QUADRO VA - Dati generali"));
+  EXPECT_EQ(Letter(3, kFirstFormColumn), 'H');
+}
+
+TEST_F(Suite, AFormLeftTakesTheLetterItsDataGiveIt) {
+  // Left without a change, the letter is worked out again from the
+  // company's data (entry 3 has some: the return is started).
+  Run("{Down}{Down}" + kToReturnColumn + kOpen + "{Esc}{Wait 1}");
+  EXPECT_EQ(Letter(3, kFirstFormColumn), 'i');
+  EXPECT_EQ(platform->screen.CursorRow(), 10);
+  EXPECT_EQ(Row(10)[21], 'i');
+}
+
+TEST_F(Suite, AFormLeftOpenByAForcedEndOpensAgain) {
+  // Ctrl-F2 on the form page ends the program at once: the letter stays
+  // upper case in the archive.
+  const ChainRecord forced = Run(kToReturnColumn + kOpen + "{C-F2}");
+  EXPECT_EQ(forced.failure, "");
+  EXPECT_TRUE(ScreenShows("Interruzione forzata del programma KEVUL"));
+  EXPECT_EQ(Letter(1, kFirstFormColumn), 'I');
+  // The next start shows it as open ("a" blinking) but nobody holds its
+  // lock: Enter opens it again.
+  Run(kToReturnColumn + "{Wait 1}");
+  EXPECT_EQ(Row(8)[21], 'a');
+  Run(kToReturnColumn + kOpen);
+  EXPECT_TRUE(ScreenShows("QUADRO VA - Dati generali"));
+}
+
+TEST_F(Suite, AFormAnotherOperatorHasOpenIsRefusedUntilTheyLeaveIt) {
+  Run(kToReturnColumn + kOpen);
+  ASSERT_TRUE(ScreenShows("QUADRO VA - Dati generali"));
+  // The first operator's program still holds its files (and the lock).
+  std::unique_ptr<Platform> first = std::move(platform);
+  std::unique_ptr<SharedBlock> firstBlock = std::move(block);
+  block = std::make_unique<SharedBlock>();
+  Run(kToReturnColumn + "{Wait 1}");
+  EXPECT_TRUE(ScreenShows("in aggiornamento: accesso inibito")) << Screen();
+  Run(kToReturnColumn + kOpen);
+  EXPECT_TRUE(ScreenShows("accesso inibito"));
+  EXPECT_FALSE(ScreenShows("QUADRO VA"));
+  // The first one leaves: the form opens.
+  first->files.CloseAll();
+  first.reset();
+  Run(kToReturnColumn + kOpen);
+  EXPECT_TRUE(ScreenShows("QUADRO VA - Dati generali"));
 }
 
 }  // namespace

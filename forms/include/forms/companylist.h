@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/base/blocks.h"
 #include "common/engine/formstate.h"
 #include "forms/formsprogram.h"
 #include "platform/cp437.h"
@@ -45,6 +46,8 @@ inline constexpr int kDescriptionField = 2;
 inline constexpr int kKindField = 3;
 inline constexpr int kFirstFormField = 4;
 inline constexpr int kListRowsAPage = 15;
+// List entry n is record CompanyListOffset + 8 + n of the archive.
+inline constexpr int kListHeaderRecords = 8;
 // The character a blank status letter shows as after the first drawing.
 inline constexpr char kEmptyLetter = kevul::literals::operator""_cp<"·">()[0];
 
@@ -88,6 +91,11 @@ void OpenForm(FormsProgram& program, FormState& state, FormText& text);
 struct OpenFormLock {
   std::int32_t record = 0;  // 0: none
 };
+
+// The company-list record of list entry n (from 1).
+inline std::int32_t ListEntryRecord(const SharedBlock& shared, int entry) {
+  return shared.CompanyListOffset + kListHeaderRecords + entry;
+}
 
 // The record lock that tells the operators that a form is open: the
 // company-list record of the form, held while the form is open.

@@ -13,4 +13,18 @@ namespace kevul {
 
 std::span<const RoutineEntry<FormsProgram>> FormsRoutineEntries();
 
+// The table as the program's engine calls it. The print request page of the
+// company list (map 202) is shown by the operations program too, so it
+// names only routines that both programs hold (5901, 6901, 7901, 9901); on
+// the request pages the forms program runs its own routines of the request
+// in their place (5902, 6002, 7005).
+class FormsRoutineTable final : public RoutineTable {
+ public:
+  explicit FormsRoutineTable(FormsProgram& program);
+  bool Run(int number, FormState& state, FormText& text) override;
+
+ private:
+  ProgramRoutines<FormsProgram> routines_;
+};
+
 }  // namespace kevul
