@@ -30,11 +30,14 @@ void FuzzLibrary(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomLibraryInput(std::mt19937& rng, int variant);
 void FuzzForms(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomFormsInput(std::mt19937& rng, int variant);
+void FuzzPrint(std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> RandomPrintInput(std::mt19937& rng, int variant);
 
 // One line a target.
 inline constexpr FuzzTarget kFuzzTargets[] = {
     {"library", FuzzLibrary, RandomLibraryInput, 4},
     {"forms", FuzzForms, RandomFormsInput, 3},
+    {"print", FuzzPrint, RandomPrintInput, 3},
 };
 
 }  // namespace kevul::fuzz
