@@ -124,9 +124,10 @@ bool SetUpPrinter(PrintProgram& p) {
   FormState& s = p.state;
   s[JobStop] = 0;
   s[JobState] = 0;
-  if (s[PortOffered] > 0) {
+  const int port = std::abs(s[PrintPrinter]) % 10;
+  if (s[PortOffered] > 0 && port > 0) {
     // The DOS device of the port takes lines of any width.
-    PrintWith(lib, s[PrintPrinter] % 10, {});
+    PrintWith(lib, port, {});
     if (!PrinterAnswered(p)) return false;
   }
   if (s[PrintKind] == printcmd::kPcl)
