@@ -94,6 +94,21 @@ TEST_F(FormsPrintTest, AMissingLayoutIsReportedAndNothingIsMarked) {
   EXPECT_EQ(returned.ProgramArgument, shared.ProgramArgument);
 }
 
+TEST_F(FormsPrintTest, EntriesPastTheListPrintNothingAndWriteNothing) {
+  MakeFolder();
+  const std::string before = ProgramFile("KEVULARC");
+  Print(FormJob(20, kReturn, kReturnColumn, 1, 14));
+  const std::string within = Sink();
+  std::string marked = ProgramFile("KEVULARC");
+  WriteProgramFile("KEVULARC", before);
+  // The sample's list has 30 rows: entries 31 to 40 are none of its (the
+  // records past it are another table's, shown as read errors).
+  Print(FormJob(20, kReturn, kReturnColumn, 1, 40));
+  EXPECT_EQ(Sink(), within);
+  EXPECT_EQ(ProgramFile("KEVULARC"), marked) << "only the two companies printed are marked";
+  EXPECT_EQ(returned.MessageText, "Stampa terminata");
+}
+
 TEST_F(FormsPrintTest, LayoutValuesFollowTheirKindLetters) {
   struct Case {
     char letter;

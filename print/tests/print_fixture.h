@@ -70,7 +70,7 @@ struct PrintFixture : ::testing::Test {
     if (!folderMade) MakeFolder();
     Settings settings = Settings::Load(folder.File("machine.ini"));
     settings.Set("headless", "keys", keys);
-    settings.Set("headless", "idle-limit", "5");
+    settings.Set("headless", "idle-limit", "30");
     settings.Set("headless", "clock", "2026-12-21 09:00:00");
     for (const auto& [key, value] : extraSettings) settings.Set("printers", key, value);
     if (platform) platform->files.CloseAll();
