@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the suite and starts it, or builds and runs every test.
-#   ./suite.sh start   build (release) and start the suite on the sample installation
-#   ./suite.sh test    build with warnings as errors and the sanitizers, run every test
+#   ./suite.sh start [--user N]   build (release) and start the suite on the sample installation
+#   ./suite.sh test               build with warnings as errors and the sanitizers, run every test
+# For start, KEVUL_BIN names a folder of executables already built (no build
+# then), and KEVUL_SAMPLE a machine folder to use in place of build/sample.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake g++ make ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev arj)
+PACKAGES=(cmake g++ make ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev arj tmux)
 
 missing_packages() {
   local p out=()
@@ -32,21 +34,28 @@ ensure_packages() {
   fi
 }
 
-jobs() { nproc 2>/dev/null || echo 4; }
+# At most six jobs: the machine is shared.
+jobs() { local n; n=$(nproc 2>/dev/null || echo 4); echo $((n < 6 ? n : 6)); }
 
 case "${1:-}" in
   start)
-    ensure_packages
-    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKEVUL_TESTS=OFF >/dev/null
-    cmake --build build/release -j "$(jobs)"
-    # The sample installation: drive C: is a folder under build/sample,
-    # made once; the machine settings are the sample's with that drive.
-    if [ ! -d build/sample/c ]; then
-      mkdir -p build/sample
-      build/release/bin/make_sample build/sample/c >/dev/null
+    shift
+    bin=${KEVUL_BIN:-}
+    if [ -z "$bin" ]; then
+      ensure_packages
+      cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKEVUL_TESTS=OFF >/dev/null
+      cmake --build build/release -j "$(jobs)"
+      bin=build/release/bin
     fi
-    { cat sample/machine.ini; printf '\n[drives]\nC = c\ncurrent = C:\\KEVUL\n'; } > build/sample/machine.ini
-    exec build/release/bin/kevul --machine build/sample/machine.ini
+    # The sample installation: a machine folder (drive C: with \KEVUL\,
+    # the telematic folder, the accounting product's stand-in, the printer's
+    # sink and the machine settings), made once from the sample's sources.
+    sample=${KEVUL_SAMPLE:-build/sample}
+    if [ ! -f "$sample/machine.ini" ]; then
+      mkdir -p "$sample"
+      "$bin/make_sample" "$sample" >/dev/null
+    fi
+    exec "$bin/kevul" --machine "$(cd "$sample" && pwd)/machine.ini" "$@"
     ;;
   test)
     ensure_packages

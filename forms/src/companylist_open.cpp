@@ -1,5 +1,8 @@
 // The opening of a form from the company list, and the lock that tells the
 // other operators that it is open.
+#include <algorithm>
+#include <string_view>
+
 #include "common/base/int16.h"
 #include "common/base/textutil.h"
 #include "common/engine/packedcodes.h"
@@ -20,7 +23,8 @@ constexpr std::int16_t kRefused = 99;
 constexpr int kOpenedFromLine = 5;     // the description's first column on the row
 constexpr int kFirstPageFieldRefund = 5;  // form 27's field: "q" and "r" turn to "i"
 constexpr int kPendingFieldFirst = 6, kPendingFieldLast = 7;
-constexpr int kSecondPart = 2;
+constexpr int kSecondPart = 2, kSecondPartOffset = 28;
+constexpr std::size_t kFormEntryTitle = 4;  // the title follows the four digits of the first map
 constexpr int kKedroMessage = 131;
 constexpr int kFirstOwnMapForm = 2101;
 constexpr int kRecalcSplitMap = 2200;
@@ -148,7 +152,11 @@ void OpenForm(FormsProgram& p, FormState& s, FormText& t) {
     s[RequestedMap] = 0;
   }
   if (!LockOpenForm(p, listRecord)) {
-    sh.MessageText = "*Modello in aggiornamento da un altro utente: accesso inibito";
+    // As the list tells a form another operator has open.
+    const int index = field - kFirstFormField + 1 + (s[PartNumber] == kSecondPart ? kSecondPartOffset : 0);
+    const std::string_view entry = FormTableEntry(index);
+    sh.MessageText = "Mod." + std::string(entry.substr(std::min<std::size_t>(entry.size(), kFormEntryTitle))) +
+                     " in aggiornamento: accesso inibito";
     ShowMessage(p.lib);
     s[FieldError] = kRefused;
     return;

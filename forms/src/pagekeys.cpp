@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/base/int16.h"
+#include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/engine/formengine.h"
 #include "common/engine/packedcodes.h"
@@ -194,11 +195,14 @@ void R9901(FormsProgram& p, FormState& s, FormText& t) {
       PopupKeys(p, s, t);
     } else {
       if (s[VatRegime] == -1) s[FieldKey] = keycode::kF5;
-      if (s[FormStatusCode] == kRecalcStatus || s[FormStatusCode] == kAccountingDataStatus) CheckRecalcPaging(p, s, t);
+      if (s[FormStatusCode] == kRecalcStatus || s[FormStatusCode] == kAccountingDataStatus) {
+        CheckRecalcPaging(p, s, t);
+        if (s[FieldError] == status::kErrorShown) return;  // the shortcut was refused
+      }
       int key = s[FieldKey];
       if (key >= 1 && key <= kLastLabelledKey && !KeyLabelled(t, key)) {
-        s[FieldKey] = 0;
-        key = 0;
+        s[FieldKey] = 0;  // stays on the field
+        return;
       }
       if (s[RequestCode] == kSearchReturn) key = kF6;
       const bool returning = s[PopupMode] == popupmode::kReturning;

@@ -1,5 +1,7 @@
 #include "forms/programstart.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <vector>
 
@@ -95,7 +97,10 @@ void NoteListPlace(FormState& s) {
   s[SavedListPosition + 6] = s[CurrentField];
 }
 
-ProgramOutcome RunFormsProgram(Platform& platform, SharedBlock& shared) {
+namespace {
+
+// One run of the forms program, from the mouse restored to the chain.
+ProgramOutcome RunOnce(Platform& platform, SharedBlock& shared) {
   EditorBlock editor;
   Library lib(platform, shared, editor);
   FormsProgram program(lib);
@@ -119,6 +124,34 @@ ProgramOutcome RunFormsProgram(Platform& platform, SharedBlock& shared) {
   shared.MousePosition = shared.KeyCode;
   shared.StatusCode = 0;
   return ProgramOutcome::ChainTo(ChainTarget(shared));
+}
+
+// Whether the program a chain target names is installed on the machine.
+bool Installed(const Platform& platform, const std::string& target) {
+  const auto name = ChainProgramName(target);
+  return name && ::access(ProgramExecutable(platform.settings(), *name).c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+ProgramOutcome RunFormsProgram(Platform& platform, SharedBlock& shared) {
+  for (;;) {
+    ProgramOutcome outcome = RunOnce(platform, shared);
+    if (outcome.kind != ProgramOutcome::Kind::Chain || Installed(platform, outcome.target)) return outcome;
+    // A program of the suite that is not installed: the chain's message,
+    // one key, and the list again where it was left (the job handed over,
+    // if any, stays in its file).
+    ShowChainFailure(platform, "*Programma " + outcome.target + " non trovato");
+    {
+      EditorBlock editor;
+      Library lib(platform, shared, editor);
+      shared.KeyCode = getkey::kWait;
+      GetKey(lib);
+    }
+    shared.NextProgram = program::kLeave;
+    shared.ProgramArgument = 0;
+    SetParameterColumns(shared, parameter::kListSaved, "*");
+  }
 }
 
 void R0001(FormsProgram& p, FormState& s, FormText& t) {

@@ -75,52 +75,49 @@ bool IsMapLine(const std::string& line) {
   return line.size() >= static_cast<std::size_t>(kItemColumnFrom) && line[kItemColumnFrom - 1] == 'M';
 }
 
-// Searches the text on the pages of the open form, from its first map.
+// Searches the text on the pages of the open form: the map file is read
+// from the form's first map up to the first map of another form.
 bool SearchPages(FormsProgram& p, FormState& s, SearchState& search, const std::string& wanted) {
   if (p.engine == nullptr) return false;
   const std::vector<double>& index = p.engine->map.index;
   const int form = s[FormNumber];
   const bool again = wanted == search.lastText;
-  int from = std::max<int>(s[FormStartIndex.first], 1);
-  for (int i = from; i < static_cast<int>(index.size()) && i <= s[IndexCount]; ++i) {
-    const MapIndexEntry entry = MapIndexEntry::Decode(index[static_cast<std::size_t>(i)]);
-    if (entry.Form() != form) {
-      if (entry.Form() > form) break;
+  const int first = s[FormStartIndex.first] >= 1 ? s[FormStartIndex.first] : s[MapPos];
+  if (first < 1 || first >= static_cast<int>(index.size())) return false;
+  std::int16_t count = kMapFileNumber;
+  double position = -MapIndexEntry::Decode(index[static_cast<std::size_t>(first)]).linePosition;
+  std::string line;
+  ReadViewLine(p.lib, count, position, line);
+  int map = 0, lineNo = 0;
+  bool groupMap = false;
+  for (;;) {
+    std::int16_t one = 1;
+    line.clear();
+    ReadViewLine(p.lib, one, position, line);
+    if (line.size() == 1 && line[0] == kEndOfFileMark) break;
+    if (IsMapLine(line)) {
+      map = static_cast<int>(ReadDecimal(text::Mid(line, kMapNumberColumn, kMapNumberLength)));
+      if (map / 100 != form) break;
+      groupMap = line.find('G', kGroupFrom - 1) != std::string::npos;
+      lineNo = 0;
       continue;
     }
-    std::int16_t count = kMapFileNumber;
-    double position = -entry.linePosition;
-    std::string line;
-    ReadViewLine(p.lib, count, position, line);
-    int map = 0;
-    bool groupMap = false;
-    for (int lineNo = 0;; ++lineNo) {
-      std::int16_t one = 1;
-      line.clear();
-      ReadViewLine(p.lib, one, position, line);
-      if (line.size() == 1 && line[0] == kEndOfFileMark) break;
-      if (IsMapLine(line)) {
-        if (lineNo > 0) break;
-        map = static_cast<int>(ReadDecimal(text::Mid(line, kMapNumberColumn, kMapNumberLength)));
-        groupMap = line.find('G', kGroupFrom - 1) != std::string::npos;
-        continue;
-      }
-      const std::size_t hit = text::UpperCase(text::LeftIn(line, TextScreen::kCols)).find(wanted);
-      if (hit == std::string::npos) continue;
-      if (again && map == search.lastMap && lineNo <= search.lastLine) continue;
-      search.lastText = wanted;
-      search.lastMap = map;
-      search.lastLine = lineNo;
-      s[TargetMap] = ClampInt16(map);
-      if (!groupMap) {
-        const int field = FieldAtOrRight(line, static_cast<int>(hit) + 1);
-        s.Clear(GotoTarget);
-        s[GotoMap] = ClampInt16(map);
-        s[GotoField] = ClampInt16(field);
-        s[TargetField] = ClampInt16(field);
-      }
-      return true;
+    ++lineNo;
+    const std::size_t hit = text::UpperCase(text::LeftIn(line, TextScreen::kCols)).find(wanted);
+    if (hit == std::string::npos) continue;
+    if (again && map == search.lastMap && lineNo <= search.lastLine) continue;
+    search.lastText = wanted;
+    search.lastMap = map;
+    search.lastLine = lineNo;
+    s[TargetMap] = ClampInt16(map);
+    if (!groupMap) {
+      const int field = FieldAtOrRight(line, static_cast<int>(hit) + 1);
+      s.Clear(GotoTarget);
+      s[GotoMap] = ClampInt16(map);
+      s[GotoField] = ClampInt16(field);
+      s[TargetField] = ClampInt16(field);
     }
+    return true;
   }
   // Searched to the end: a repeated search starts again from the top.
   search.lastText.clear();

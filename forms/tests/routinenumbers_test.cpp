@@ -32,7 +32,11 @@ TEST(RoutineNumbers, TheFormsProgramsTableHoldsOnlyItsNumbers) {
         << e.number;
     EXPECT_NE(e.run, nullptr) << e.number;
   }
-  const std::int16_t expected[] = {1001, 1002, 2001, 7901, 8001, 8004};
+  // The record routines, the checks, the page calculator; the company
+  // list, the print requests and options, the page keys and the search.
+  const std::int16_t expected[] = {1001, 1002, 2001, 7901, 8001, 8004, 1,    2,    3,    4,    5,    6,
+                                   7,    3001, 6902, 8017, 9001, 3007, 5902, 6002, 7005, 7080, 7081, 7082,
+                                   8016, 8031, 9004, 9901};
   for (std::int16_t n : expected)
     EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [n](const auto& e) { return e.number == n; })) << n;
 }

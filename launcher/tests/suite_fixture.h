@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ struct SuiteFixture : ::testing::Test {
     settings.Set("headless", "keys", keys);
     settings.Set("headless", "idle-limit", "2");
     settings.Set("headless", "clock", "2026-12-21 09:00:00");
+    // The suite's programs are those built; the stand-ins of the tests
+    // count as installed.
+    if (const char* bin = std::getenv("KEVUL_BIN_DIR")) settings.Set("programs", "dir", bin);
+    for (const auto& [name, main] : extraPrograms) settings.Set("programs", name, "/bin/true");
     if (platform) platform->files.CloseAll();
     platform = MakeHeadlessPlatform(settings);
     ProgramTable table;

@@ -9,12 +9,14 @@
 #include "forms/parameterrecord.h"
 #include "forms/printrequest.h"
 #include "forms/twobyteint.h"
+#include "platform/cp437.h"
 #include "suite_fixture.h"
 
 namespace kevul {
 namespace {
 
 using testsupport::SuiteFixture;
+using namespace kevul::literals;
 
 constexpr std::size_t kRecord = 80;
 // Keys that bring the cursor from the start (field 1 of entry 1) to the
@@ -171,6 +173,90 @@ TEST_F(Suite, AFormAnotherOperatorHasOpenIsRefusedUntilTheyLeaveIt) {
   first.reset();
   Run(kToReturnColumn + kOpen);
   EXPECT_TRUE(ScreenShows("QUADRO VA - Dati generali"));
+}
+
+}  // namespace
+}  // namespace kevul
+
+namespace kevul {
+namespace {
+
+// A stand-in of the operations program: it notes its start and goes back
+// to the forms program with a message, as the real one does after an
+// operation.
+class WithOperations : public Suite {
+ protected:
+  WithOperations() {
+    extraPrograms.push_back({"KEVUL6", [this](Platform&, SharedBlock& s) {
+                               ++operationsRuns;
+                               argument = s.ProgramArgument;
+                               s.CurrentProgram = 6;
+                               s.ProgramArgument = 0;
+                               s.MessageText = "Operazione eseguita";
+                               return ProgramOutcome::ChainTo(s.ProgramDir + "KEVUL1");
+                             }});
+  }
+  int operationsRuns = 0;
+  int argument = 0;
+};
+
+TEST_F(WithOperations, F6GoesToTheOperationsProgramAndTheListComesBackWhereItWas) {
+  const ChainRecord run = Run("{Down}{Down}{Down}{Tab}{F6}{Wait 1}");
+  EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL6", "KEVUL1"}));
+  EXPECT_EQ(argument, 5);  // the tax year
+  // Entry 4, the description: where the list was left.
+  EXPECT_EQ(platform->screen.CursorRow(), 11);
+  EXPECT_EQ(platform->screen.CursorCol(), 5);
+  // The message of the operations program stands.
+  EXPECT_EQ(Row(1).substr(26, 19), "Operazione eseguita");
+}
+
+TEST_F(WithOperations, APendingChangeOfYearGoesToTheOperationsProgramOnce) {
+  MakeFolder();
+  folderMade = true;
+  SetParameters(37, "N");
+  const ChainRecord run = Run("{Wait 1}");
+  EXPECT_EQ(operationsRuns, 1);
+  EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL6", "KEVUL1"}));
+  EXPECT_TRUE(ScreenShows("Operazione eseguita"));
+}
+
+TEST_F(Suite, F5EndsTheSessionAndTellsWhetherTheArchiveChanged) {
+  const ChainRecord quiet = Run("{F5}{Wait 1}");
+  EXPECT_EQ(quiet.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL0"}));
+  EXPECT_EQ(quiet.failure, "");
+  EXPECT_EQ(ParameterColumns(shared(), parameter::kArchiveChanged, 1), " ");
+  // The list position is kept for the next start: map, group, first entry,
+  // offset, field.
+  EXPECT_EQ(ParameterInt16(shared(), parameter::kSavedListMap), 101);
+
+  *block = SharedBlock{};
+  Run(kToReturnColumn + kOpen + kTaxId + "{Enter}{Wait 1}{F5}{Wait 1}");
+  EXPECT_EQ(ParameterColumns(shared(), parameter::kArchiveChanged, 1), "U");
+}
+
+TEST_F(Suite, AProgramNotInstalledShowsTheChainMessageAndTheListComesBack) {
+  const ChainRecord run = Run("{F6}{Wait 1}x{Wait 1}");
+  EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1"}));
+  EXPECT_TRUE(ScreenShows("Invio=apri")) << Screen();
+  EXPECT_EQ(Row(8).substr(0, 22), "  1 000.101 CAFFE__  i");
+}
+
+TEST_F(Suite, TheRequestPageAndTheOptionsPageStartFromTheParameters) {
+  Run("{F9}{Wait 1}");
+  EXPECT_TRUE(ScreenShows("Scelta della stampa"));
+  EXPECT_TRUE(ScreenShows("Dalla ditta 1__   alla ditta 30_"));
+  // The header after "al " is drawn through.
+  EXPECT_NE(Row(5).find(" al ──────────"_cp), std::string::npos) << Screen();
+  Run("{F9}{Wait 1}{Enter}{Enter}{Enter}{Wait 1}");
+  EXPECT_TRUE(ScreenShows("OPZIONI DI STAMPA LISTE CONTROLLO"));
+  // No period saved before the tax year: the advance payment of the tax
+  // year; 66 lines, printer 1, the laser printer.
+  EXPECT_TRUE(ScreenShows("Periodo ..................... AC"));
+  EXPECT_TRUE(ScreenShows("Anno ........................ 05"));
+  EXPECT_TRUE(ScreenShows("Righe per pagina ............ 66"));
+  EXPECT_TRUE(ScreenShows("Stampante ................... 1"));
+  EXPECT_TRUE(ScreenShows("Tipo stampante .............. L"));
 }
 
 }  // namespace

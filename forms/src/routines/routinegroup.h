@@ -35,10 +35,10 @@ constexpr Table<(N + ...)> Join(const Group<N>&... groups) {
   return out;
 }
 
-// Whether every number of the table is one of the program's. (Every entry
-// has its routine: the groups give lambdas, never a null. GCC's undefined
-// behaviour sanitizer takes a lambda's address out of constant
-// expressions, so the check leaves the routine alone.)
+// Whether every number of the table is one of the program's. (Each entry's
+// routine is a lambda, never null; a compiler with the sanitizers does not
+// take the address of a lambda's function as a constant, so it is not
+// compared here.)
 template <std::size_t N, std::size_t M>
 constexpr bool OnlyProgramNumbers(const Entry (&table)[N], const std::array<std::int16_t, M>& numbers) {
   for (const Entry& e : table)
