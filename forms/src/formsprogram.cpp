@@ -5,6 +5,7 @@
 #include "common/frame/library.h"
 #include "forms/f24carry.h"
 #include "forms/formstatus.h"
+#include "forms/paymentlines.h"
 
 namespace kevul {
 
@@ -44,6 +45,7 @@ FormsProgram::FormsProgram(Library& library) : lib(library), fields(library) {
   };
   fields.bookkeeping = [this](FormState& s, FormText& t) { UpdateFormStatus(fields, s, t); };
   fields.carryToF24 = [this](FormState& s, FormText& t) { CarryVatPaymentToF24(*this, s, t); };
+  paymentLines = [this](FormState& s, FormText& t) { PaymentLinesAllCompanies(*this, s, t); };
 }
 
 bool RunRoutineByNumber(FormsProgram& program, FormState& state, FormText& text) {

@@ -8,19 +8,39 @@
 #include "routines/companylist.h"
 #include "routines/fieldchecks.h"
 #include "routines/fieldentry.h"
+#include "routines/guide.h"
 #include "routines/pagecalc.h"
 #include "routines/pagekeys.h"
 #include "routines/paymentforms.h"
 #include "routines/printrequest.h"
+#include "routines/refundconditions.h"
+#include "routines/returnentryhelp.h"
+#include "routines/returnmapstart.h"
+#include "routines/returnmasks.h"
+#include "routines/returnpageentry.h"
+#include "routines/returnstoredvalues.h"
 
 namespace kevul {
 
 namespace {
 
 // One line a group of routines.
-constexpr auto kFormsRoutines = routines::Join(routines::kArchive, routines::kCompanyList, routines::kFieldChecks,
-                                                 routines::kFieldEntry, routines::kPageCalc, routines::kPageKeys,
-                                                 routines::kPrintRequest, routines::kPaymentForms);
+constexpr auto kFormsRoutines = routines::Join(
+    routines::kArchive,
+    routines::kCompanyList,
+    routines::kFieldChecks,
+    routines::kPageCalc,
+    routines::kPageKeys,
+    routines::kPrintRequest,
+    routines::kFieldEntry,
+    routines::kReturnMapStart,
+    routines::kReturnStoredValues,
+    routines::kReturnMasks,
+    routines::kReturnPageEntry,
+    routines::kRefundConditions,
+    routines::kReturnEntryHelp,
+    routines::kGuide,
+    routines::kPaymentForms);
 
 static_assert(IsSortedTable(kFormsRoutines.entries), "each number once");
 static_assert(routines::OnlyProgramNumbers(kFormsRoutines.entries, kFormsProgramRoutineNumbers));

@@ -5,6 +5,7 @@
 // block, as the start programs leave it, tax year 05.
 #pragma once
 
+#include <fstream>
 #include <string>
 
 #include "forms/archive.h"
@@ -17,8 +18,14 @@
 
 namespace kevul::testsupport {
 
-struct SampleInstallationFixture : HeadlessFormsFixture {
-  SampleInstallationFixture() : program(*lib) {
+// The printer's folder, made before the platform that prints into it.
+struct PrinterSinkFolder {
+  TempDir printerFolder;
+};
+
+struct SampleInstallationFixture : PrinterSinkFolder, HeadlessFormsFixture {
+  SampleInstallationFixture()
+      : HeadlessFormsFixture(MachineSettings().Printer("LPT1", "file " + printerFolder.File("lpt1.prn"))), program(*lib) {
     sample::MachineFolderOptions options;
     options.sources = sample::SampleSourceFolder();
     const sample::ProgramFiles files = sample::BuildProgramFiles(options);
@@ -44,18 +51,20 @@ struct SampleInstallationFixture : HeadlessFormsFixture {
     EXPECT_EQ(ArchiveRecordNumber(shared, table, row, block, record), 0);
     return record;
   }
+  // The row's record as the archive file holds it now.
   std::string Record(int table, int row, int block) {
-    return folder.Read("KEVULARC").substr(static_cast<std::size_t>(RecordOf(table, row, block) - 1) * kArchiveRecordLength,
-                                          kArchiveRecordLength);
+    std::ifstream in(folder.path() / "KEVULARC", std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(RecordOf(table, row, block) - 1) * kArchiveRecordLength);
+    std::string r(kArchiveRecordLength, ' ');
+    in.read(r.data(), kArchiveRecordLength);
+    return r;
   }
   // Puts text at a column of a row before the archive is opened (or while
   // it is closed).
   void Put(int table, int row, int block, int column, const std::string& data) {
-    std::string all = folder.Read("KEVULARC");
-    all.replace(static_cast<std::size_t>(RecordOf(table, row, block) - 1) * kArchiveRecordLength +
-                    static_cast<std::size_t>(column - 1),
-                data.size(), data);
-    folder.Write("KEVULARC", all);
+    std::fstream io(folder.path() / "KEVULARC", std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp(static_cast<std::streamoff>(RecordOf(table, row, block) - 1) * kArchiveRecordLength + column - 1);
+    io.write(data.data(), static_cast<std::streamsize>(data.size()));
   }
   // Company list entry n as the current company (its block).
   void UseEntry(int entry) {
@@ -65,6 +74,8 @@ struct SampleInstallationFixture : HeadlessFormsFixture {
     state[CurrentActivity] = state[FieldSelector];
     shared.CurrentCompany = state[FieldSelector];
   }
+
+  std::string Printed() { return printerFolder.Read("lpt1.prn"); }
 
   ArchiveIndex index;
   FormsProgram program;

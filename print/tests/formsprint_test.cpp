@@ -29,7 +29,7 @@ std::string ReturnPage(const std::string& code, const std::string& name, const s
   page += "         Partita IVA         " + code.substr(0, 11) + "\r";
   page += "         Denominazione       " + name + "\r\r\r\r";
   page += "         QUADRO VE - Operazioni attive\r";
-  page += "         Imponibile          " + taxable + "\r";
+  page += "         Imponibile aliquota 4%  " + taxable + "\r";
   page += "         Imposta             " + tax + "\r";
   return page;
 }
@@ -37,7 +37,7 @@ std::string ReturnPage(const std::string& code, const std::string& name, const s
 TEST_F(FormsPrintTest, TheReturnOfTheCompaniesMarkedCPrintsOnTheDotMatrixPrinterAndMarksThemPrinted) {
   // BIANCHI has amounts on the page of the operations; DELTA's return is
   // marked "s" (printed) and CAFFE's "i" (started): both are skipped.
-  AddToArchive("000.102 BIANCHI", "  field 20/024/25:11 00000123456\n  field 20/024/36:11 00000027161\n");
+  AddToArchive("000.102 BIANCHI", "  field 20/023/14:11 00000123456\n  field 20/024/25:11 00000027161\n");
   const ChainRecord run = Print(FormJob(20, kReturn, kReturnColumn, 1, kLastCompany));
   EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL3", "KEVUL1"}));
   EXPECT_EQ(run.failure, "");
@@ -46,9 +46,9 @@ TEST_F(FormsPrintTest, TheReturnOfTheCompaniesMarkedCPrintsOnTheDotMatrixPrinter
   std::string expected = kSetUp + "\x1b" "2\x1b" "CH" "\r";
   // "V" amounts: the picture's decimal comma prints as a blank.
   expected += ReturnPage("02345670125     ", "BIANCHI FERRAMENTA S.R.L." + std::string(17, ' '),
-                         text::RightIn("123.456 00", 16), text::RightIn("27.161 00", 16));
+                         text::RightIn("123.456 00", 12), text::RightIn("27.161 00", 16));
   expected += "\f\r";
-  expected += ReturnPage("06789010011     ", "GAMMA S.P.A." + std::string(30, ' '), blank, blank);
+  expected += ReturnPage("06789010011     ", "GAMMA S.P.A." + std::string(30, ' '), std::string(12, ' '), blank);
   expected += "\f";
   const std::string sink = Sink();
   EXPECT_EQ(sink, expected);

@@ -32,4 +32,21 @@ inline constexpr StatePlace GuideStartLow{462};
 inline constexpr StatePlace GuideEndHigh{463};
 inline constexpr StatePlace GuideEndLow{464};
 
+// The payment lines of a company's F24: the arguments of WritePaymentLines
+// (the operations program gives them too).
+inline constexpr StatePlace PayerKind = FieldSelector;      // 0 monthly, 1 to 4 quarterly (the VAT type code)
+inline constexpr StatePlace PaymentYear = DescColumn;       // two digits
+inline constexpr StatePlace PaymentPeriod = DescWidth;      // 1-12 a month, 13 the annual balance, 14 the advance
+inline constexpr StatePlace PaymentListEntry = DescRecord;  // the company's list entry
+inline constexpr TextPlace PaymentCompanyCode = FieldValueText;
+inline constexpr TextPlace PaymentPeriodText{73};  // four characters, then the carried amount
+inline constexpr TextPlace PaymentDueText{74};
+inline constexpr TextPlace PaymentReturnText = FieldShowText;  // 75
+inline constexpr TextPlace PaymentPartText{76};
+inline constexpr TextPlace PaymentDate{77};  // empty: asked; "*": the stored one kept
+inline constexpr TextPlace PaymentInstalment = SearchField;  // 79
+inline constexpr std::array kPaymentTextPlaces{PlaceSpan{PaymentPeriodText.index, 2},
+                                               PlaceSpan{PaymentPartText.index, 2}};
+static_assert(OwnTextPlacesFit(kPaymentTextPlaces) && Disjoint(kPaymentTextPlaces, kFormsTextPlaces));
+
 }  // namespace kevul

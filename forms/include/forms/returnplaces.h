@@ -54,10 +54,7 @@ inline constexpr StatePlace GlyphLine{477};
 // The refund page's reason string: one position a field of the page.
 inline constexpr TextPlace RefundReasons{90};
 
-// The places the company list sets for an open form (FirstEntryDone,
-// OpenFormEntry, FormStatusCode, KeyBar) are the forms program's own
-// (programplaces.h).
-
+// The status codes of an open form (FormStatusCode).
 namespace formstatus {
 inline constexpr int kRecalculation = 67;  // "q"
 inline constexpr int kFromAccounting = 68; // "r"

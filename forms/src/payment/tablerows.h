@@ -18,6 +18,11 @@ namespace payment {
 // not there or does not carry its key (the read error shown).
 bool ReadRow(Library& lib, FormState& state, FormText& text, int table, int row);
 
+// Reads the record where that row lies without checking its key (the
+// caller looks at the key itself); false when the archive does not reach
+// it.
+bool ReadRowUnchecked(Library& lib, FormState& state, FormText& text, int table, int row);
+
 // Writes RecordText back to the record last read, 80 characters long.
 void WriteRow(Library& lib, FormState& state, FormText& text);
 
