@@ -1,9 +1,13 @@
-// Records of 80 bytes in an archive of 100,000: opened, read and written
-// through the numbered-file layer (with its sharing state and the record
-// lock check of every access) against plain POSIX pread / pwrite of the
-// same bytes.
+// Records of 80 bytes in an archive of 100,000: read and written through the
+// numbered-file layer (its sharing state, the record-lock check of every
+// access, a write's keeping of the old bytes) against plain POSIX pread /
+// pwrite of the same records. Each iteration makes one plain pass and one
+// pass through the layer, in turns (which goes first alternates), and the
+// counters give the time of a record each way and their ratio, the aim for
+// shared reads being 1.5 at most.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -43,53 +47,70 @@ class Archive {
   std::string dir_, path_;
 };
 
-
 enum Work { kRead = 1, kWrite = 2, kBoth = 3 };
 
-void Posix(benchmark::State& state) {
-  const int work = static_cast<int>(state.range(0));
-  const Archive archive;
-  const std::string& path = archive.path();
-  std::string rec(kLength, 'W');
-  for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    for (int i = 0; i < kRecords; ++i) {
-      const off_t at = static_cast<off_t>(i) * kLength;
-      if (work & kRead) benchmark::DoNotOptimize(::pread(fd, rec.data(), kLength, at));
-      if (work & kWrite) benchmark::DoNotOptimize(::pwrite(fd, rec.data(), kLength, at));
-    }
-    ::close(fd);
+using Clock = std::chrono::steady_clock;
+
+// One pass over every record with plain host calls.
+bool PlainPass(const std::string& path, int work, std::string& rec) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  for (int i = 0; i < kRecords; ++i) {
+    const off_t at = static_cast<off_t>(i) * kLength;
+    if (work & kRead) benchmark::DoNotOptimize(::pread(fd, rec.data(), kLength, at));
+    if (work & kWrite) benchmark::DoNotOptimize(::pwrite(fd, rec.data(), kLength, at));
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  ::close(fd);
+  return true;
 }
 
-void Layer(benchmark::State& state) {
+// The same pass through the layer, opened in the sharing mode given.
+bool LayerPass(kevul::FileTable& files, int work, kevul::Share share, std::string& rec) {
+  if (files.Open(2, "C:\\KEVULARC", kevul::OpenSpec{kevul::FileMode::Random, kevul::Access::Default, share, kLength}) !=
+      kevul::DosError::None)
+    return false;
+  files.BindRecord(2, &rec);
+  for (int i = 1; i <= kRecords; ++i) {
+    if (work & kRead) benchmark::DoNotOptimize(files.Get(2, i));
+    if (work & kWrite) benchmark::DoNotOptimize(files.Put(2, i));
+  }
+  files.Close(2);
+  return true;
+}
+
+void LayerAgainstPlainCalls(benchmark::State& state) {
   const int work = static_cast<int>(state.range(0));
   const auto share = static_cast<kevul::Share>(state.range(1));
   Archive archive;
   kevul::FileTable files(&archive.world);
   std::string rec(kLength, 'W');
+  Clock::duration plain{}, layer{};
+  bool plainFirst = true;
   for (auto _ : state) {
-    if (files.Open(2, "C:\\KEVULARC", kevul::OpenSpec{kevul::FileMode::Random, kevul::Access::Default, share, kLength}) !=
-        kevul::DosError::None) {
-      state.SkipWithError("open failed");
-      break;
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool isPlain = (turn == 0) == plainFirst;
+      const auto start = Clock::now();
+      const bool ok = isPlain ? PlainPass(archive.path(), work, rec) : LayerPass(files, work, share, rec);
+      (isPlain ? plain : layer) += Clock::now() - start;
+      if (!ok) {
+        state.SkipWithError(isPlain ? "the archive cannot be opened" : "the layer cannot open the archive");
+        return;
+      }
     }
-    files.BindRecord(2, &rec);
-    for (int i = 1; i <= kRecords; ++i) {
-      if (work & kRead) benchmark::DoNotOptimize(files.Get(2, i));
-      if (work & kWrite) benchmark::DoNotOptimize(files.Put(2, i));
-    }
-    files.Close(2);
+    plainFirst = !plainFirst;
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  const double records = static_cast<double>(state.iterations()) * kRecords;
+  const double plainNs = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(plain).count());
+  const double layerNs = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(layer).count());
+  state.counters["plain_ns"] = plainNs / records;
+  state.counters["layer_ns"] = layerNs / records;
+  state.counters["ratio"] = plainNs > 0 ? layerNs / plainNs : 0;
 }
 
 constexpr int kShared = static_cast<int>(kevul::Share::DenyNone);
 constexpr int kExclusive = static_cast<int>(kevul::Share::DenyReadWrite);
 
-BENCHMARK(Posix)->ArgName("work")->Arg(kRead)->Arg(kWrite)->Arg(kBoth)->Unit(benchmark::kMillisecond);
-BENCHMARK(Layer)
+BENCHMARK(LayerAgainstPlainCalls)
     ->ArgNames({"work", "share"})
     ->Args({kRead, kShared})
     ->Args({kWrite, kShared})

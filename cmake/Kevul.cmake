@@ -3,8 +3,24 @@
 
 add_library(kevul_options INTERFACE)
 target_compile_options(kevul_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+# GCC 12 warns -Wrestrict, wrongly, where an optimised build inlines the
+# joining of a literal and a std::string (GCC bug 105329, mended in 13):
+# the Release build shows no warning the code does not have.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(kevul_options INTERFACE -Wno-restrict)
+endif()
 if(KEVUL_WERROR)
   target_compile_options(kevul_options INTERFACE -Werror)
+endif()
+# The libFuzzer build: everything instrumented for coverage and both
+# sanitizers, and every sanitizer report ends the run (fuzz/long_run.sh).
+if(KEVUL_FUZZER)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KEVUL_FUZZER needs clang (-DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  target_compile_options(kevul_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                                                 -fno-omit-frame-pointer)
+  target_link_options(kevul_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(KEVUL_SANITIZE)
   target_compile_options(kevul_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -1,7 +1,8 @@
 // The fuzz targets of the suite. Each takes arbitrary bytes, drives one part
 // of the suite with them (on a headless platform where it needs one) and
 // checks that nothing breaks: no crash, no sanitizer report, its invariants
-// kept (checked with GoogleTest assertions).
+// kept (checked with GoogleTest assertions, which the libFuzzer driver turns
+// into the end of the run).
 //
 // A target is two plain functions in a file of its own: Run takes the bytes;
 // Random makes a structured pseudo-random input of one of its `variants`
@@ -32,12 +33,24 @@ void FuzzForms(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomFormsInput(std::mt19937& rng, int variant);
 void FuzzPrint(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomPrintInput(std::mt19937& rng, int variant);
+void FuzzSettings(std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> RandomSettingsInput(std::mt19937& rng, int variant);
+void FuzzKeyScript(std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> RandomKeyScriptInput(std::mt19937& rng, int variant);
+void FuzzDosPath(std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> RandomDosPathInput(std::mt19937& rng, int variant);
+void FuzzCommands(std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> RandomCommandsInput(std::mt19937& rng, int variant);
 
 // One line a target.
 inline constexpr FuzzTarget kFuzzTargets[] = {
     {"library", FuzzLibrary, RandomLibraryInput, 4},
     {"forms", FuzzForms, RandomFormsInput, 3},
     {"print", FuzzPrint, RandomPrintInput, 3},
+    {"settings", FuzzSettings, RandomSettingsInput, 4},
+    {"keyscript", FuzzKeyScript, RandomKeyScriptInput, 3},
+    {"dospath", FuzzDosPath, RandomDosPathInput, 4},
+    {"commands", FuzzCommands, RandomCommandsInput, 4},
 };
 
 }  // namespace kevul::fuzz

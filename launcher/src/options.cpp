@@ -37,6 +37,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (!o.machine.empty()) {
     std::error_code ec;
     const auto abs = std::filesystem::absolute(o.machine, ec);
+    if (!ec && std::filesystem::is_directory(abs, ec)) {
+      o.error = "machine settings " + o.machine + " is a folder, not a settings file";
+      return o;
+    }
     if (ec || !std::filesystem::is_regular_file(abs, ec)) {
       o.error = "machine settings not found: " + o.machine;
       return o;

@@ -17,6 +17,8 @@ void CommandIo::Out(std::string_view text) {
 
 void CommandIo::Err(std::string_view text) { platform_.screen.Teletype(text); }
 
+int CommandIo::InputDescriptor() const { return inNumber_ ? platform_.files.HostDescriptor(inNumber_) : -1; }
+
 bool CommandIo::ReadLine(std::string& line) {
   line.clear();
   if (inNumber_ != 0) {

@@ -35,16 +35,19 @@ int OpenFreeNumber(Platform& p, std::string_view name, const OpenSpec& spec) {
   return n != 0 && p.files.Open(n, name, spec) == DosError::None ? n : 0;
 }
 
-std::string CurrentHostFolder(Platform& p) {
+WorkFolder CurrentHostFolder(Platform& p) {
   ResolvedPath r;
-  const std::string cur = p.dos.CurrentFolderText();
-  if (p.files.Resolve(cur, r) == DosError::None && r.exists && r.isDir) return r.HostPath();
+  // With a separator at its end the path names the folder itself, and the
+  // descriptor resolved is the folder's own.
+  const std::string cur = p.dos.CurrentFolderText() + "\\";
+  if (p.files.Resolve(cur, r) == DosError::None && r.exists && r.isDir && r.name.empty())
+    return {r.HostPath(), r.folder};
   return {};
 }
 
-bool HostWorkFolder(Platform& p, CommandIo& io, std::string& folder) {
+bool HostWorkFolder(Platform& p, CommandIo& io, WorkFolder& folder) {
   folder = CurrentHostFolder(p);
-  if (!folder.empty()) return true;
+  if (folder.open) return true;
   const std::string problem = DriveProblem(p, "");
   io.Err(problem.empty() ? std::string("Invalid directory\r\n") : problem);
   return false;
@@ -59,6 +62,15 @@ std::string FolderOfPattern(Platform& p, std::string_view pattern) {
   ResolvedPath r;
   if (p.files.Resolve(pattern, r, true) != DosError::None) return {};
   return JoinDosPath(r.drive, r.folders);
+}
+
+std::string FolderAsWritten(Platform& p, std::string_view folder) {
+  DosPathParts parts;
+  if (ParseDosPath(folder, parts) != DosError::None || parts.device != DosDevice::None) return {};
+  const char drive = parts.drive ? parts.drive : p.dos.CurrentDrive();
+  std::vector<std::string> comps = parts.fromRoot ? std::vector<std::string>{} : p.dos.CurrentFolder(drive);
+  ApplyComponents(comps, parts.parts);
+  return JoinDosPath(drive, comps);
 }
 
 std::string Below(const std::string& dosFolder, const std::string& name) {

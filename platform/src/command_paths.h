@@ -1,6 +1,7 @@
 // DOS paths as the commands take them apart and look at them on the drives.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ std::string Below(const std::string& dosFolder, const std::string& name);
 // The DOS folder a pattern's files lie in, as "C:\KEVUL" (root "C:\"); ""
 // when it cannot be placed.
 std::string FolderOfPattern(Platform& p, std::string_view pattern);
+// The whole DOS path of a folder as written ("TRE" in C:\KEVUL is
+// "C:\KEVUL\TRE"), whether it is there or yet to be made; "" when the text
+// is no DOS path.
+std::string FolderAsWritten(Platform& p, std::string_view folder);
 // Whether a path names a folder (the empty path is the current one).
 bool IsFolder(Platform& p, std::string_view path);
 // Whether a path names a file or folder that is there (isDir tells which).
@@ -37,10 +42,19 @@ int OpenFreeNumber(Platform& p, std::string_view name, const OpenSpec& spec);
 std::string DriveProblem(Platform& p, std::string_view path);
 
 // Host path of the DOS current folder.
-std::string CurrentHostFolder(Platform& p);
+// The DOS current folder on the host: its path (for names relative to it)
+// and the folder itself, opened beneath its drive (a host program is
+// started in it through the descriptor, never by the path). Empty when the
+// current drive does not answer or its folder is gone.
+struct WorkFolder {
+  std::string path;
+  std::shared_ptr<const HostFolder> open;
+  int Descriptor() const { return open ? open->fd() : -1; }
+};
+WorkFolder CurrentHostFolder(Platform& p);
 // The host folder a host program runs in: the DOS current folder. False,
 // with the console's message, when the current drive does not answer or its
 // current folder is gone: the program is not started anywhere else.
-bool HostWorkFolder(Platform& p, CommandIo& io, std::string& folder);
+bool HostWorkFolder(Platform& p, CommandIo& io, WorkFolder& folder);
 
 }  // namespace kevul

@@ -13,6 +13,20 @@
 
 namespace kevul {
 
+std::vector<std::string> SearchPath(const Settings& settings) {
+  std::vector<std::string> out;
+  const std::string path = settings.GetOr("commands", "path", "");
+  std::size_t start = 0;
+  while (start < path.size()) {
+    std::size_t end = path.find(';', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string f = TrimRight(std::string(TrimLeft(path.substr(start, end - start))));
+    if (!f.empty()) out.push_back(f);
+    start = end + 1;
+  }
+  return out;
+}
+
 ProgramFile FindProgramFile(Platform& p, const std::string& name) {
   const std::string folder = FolderPart(name);
   const std::string base = UpperAscii(NamePart(name));
@@ -25,18 +39,9 @@ ProgramFile FindProgramFile(Platform& p, const std::string& name) {
   }
   std::vector<std::string> folders{folder};
   if (folder.empty()) {
-    const std::string path = p.settings().GetOr("commands", "path", "");
-    std::size_t start = 0;
-    while (start < path.size()) {
-      std::size_t end = path.find(';', start);
-      if (end == std::string::npos) end = path.size();
-      std::string f = std::string(TrimLeft(path.substr(start, end - start)));
-      f = TrimRight(f);
-      if (!f.empty()) {
-        if (f.back() != '\\' && f.back() != ':') f += '\\';
-        folders.push_back(f);
-      }
-      start = end + 1;
+    for (std::string f : SearchPath(p.settings())) {
+      if (f.back() != '\\' && f.back() != ':') f += '\\';
+      folders.push_back(f);
     }
   }
   for (const auto& f : folders) {
@@ -121,8 +126,11 @@ int RunHost(CommandShell& sh, CommandIo& io, std::vector<std::string> argv, std:
   for (auto& a : ProgramArguments(sh.p, tail)) argv.push_back(std::move(a));
   HostRun run;
   run.argv = std::move(argv);
-  if (!HostWorkFolder(sh.p, io, run.workDir)) return 1;
-  run.stdinPath = io.InputHostPath();
+  WorkFolder folder;
+  if (!HostWorkFolder(sh.p, io, folder)) return 1;
+  run.workDir = folder.path;
+  run.workDirFd = folder.Descriptor();
+  run.stdinFd = io.InputDescriptor();
   run.capture = !fullScreen || sh.p.Headless();
   run.wait = wait;
   if (!run.capture) sh.p.SuspendForChain();

@@ -93,7 +93,6 @@ int CommandShell::RunLine(std::string_view line, CommandIo& parent) {
   CommandIo io(p);
   io.outNumber_ = parent.outNumber_;
   io.inNumber_ = parent.inNumber_;
-  io.inPath_ = parent.inPath_;
   OpenedNumbers opened{p, {}};
   // CON is the console itself: the screen and the keyboard.
   auto console = [&](const std::string& name) {
@@ -102,19 +101,14 @@ int CommandShell::RunLine(std::string_view line, CommandIo& parent) {
   };
   if (!red.in.empty() && console(red.in)) {
     io.inNumber_ = 0;
-    io.inPath_.clear();
   } else if (!red.in.empty()) {
     const int n = OpenFreeNumber(p, red.in, kSharedTextInput);
-    ResolvedPath r;
     if (n == 0) {
       parent.Err("File not found\r\n");
       return 1;
     }
     opened.numbers.push_back(n);
     io.inNumber_ = n;
-    io.inPath_.clear();
-    if (p.files.Resolve(red.in, r) == DosError::None && r.exists && r.device == DosDevice::None)
-      io.inPath_ = r.HostPath();
   }
   if (!red.out.empty() && console(red.out)) {
     io.outNumber_ = 0;

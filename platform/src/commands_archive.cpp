@@ -45,7 +45,9 @@ bool ListArchive(Platform& p, const std::string& hostArchive, std::vector<std::s
                  std::vector<std::string>* unsafe = nullptr) {
   HostRun run;
   run.argv = {kArchiver, "v", hostArchive};
-  run.workDir = CurrentHostFolder(p);
+  const WorkFolder folder = CurrentHostFolder(p);
+  run.workDir = folder.path;
+  run.workDirFd = folder.Descriptor();
   const HostResult res = RunHostProgram(run);
   if (!res.started || res.exitCode != 0 || res.output.find("is not an ARJ archive") != std::string::npos) return false;
   std::size_t pos = 0;
@@ -150,7 +152,7 @@ int ArjCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
   if (NamePart(archive).find('.') == std::string::npos)
     archive += (IsAddCommand(verb) && selfExtracting) ? ".EXE" : ".ARJ";
   if (DriveProblemShown(p, io, archive)) return 1;
-  const std::string workDir = CurrentHostFolder(p);
+  const std::string workDir = CurrentHostFolder(p).path;
   std::string hostArchive = HostTarget(p, archive);
   if (hostArchive.empty()) {
     io.Err("Path not found - " + archive + "\r\n");

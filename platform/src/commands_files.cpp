@@ -344,8 +344,9 @@ int XcopyCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
     targetFolder = FolderPart(target);
   }
   if (run.subfolders && !run.targetIsFile) {
+    // A folder yet to be made counts where it will be.
     std::string b = UpperAscii(FolderOfPattern(p, WithSeparator(targetFolder) + "*.*"));
-    if (b.empty()) b = UpperAscii(targetFolder);
+    if (b.empty()) b = UpperAscii(FolderAsWritten(p, targetFolder));
     const std::string a = UpperAscii(srcFolder);
     const std::string aSep = WithSeparator(a);
     if (!b.empty() && (b == a || UpperAscii(WithSeparator(b)).rfind(aSep, 0) == 0)) {

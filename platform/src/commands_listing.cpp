@@ -76,7 +76,7 @@ long long BytesFree(Platform& p, std::string_view pattern) {
   ResolvedPath r;
   if (p.files.Resolve(pattern, r, true) != DosError::None) return 0;
   struct statvfs vs {};
-  if (::statvfs(r.hostDir.c_str(), &vs) != 0) return 0;
+  if (r.DirFd() < 0 || ::fstatvfs(r.DirFd(), &vs) != 0) return 0;
   const long long free = static_cast<long long>(vs.f_bavail) * static_cast<long long>(vs.f_frsize);
   return std::min(free, 2147450880LL);  // as much as DOS can tell
 }
@@ -125,7 +125,8 @@ int DirCommand(CommandShell& sh, CommandIo& io, std::string_view tail) {
   // "." and ".." show the time of the folder itself.
   ResolvedPath listed;
   struct stat folderStat {};
-  if (p.files.Resolve(pattern, listed, true) == DosError::None && ::stat(listed.hostDir.c_str(), &folderStat) == 0) {
+  if (p.files.Resolve(pattern, listed, true) == DosError::None && listed.DirFd() >= 0 &&
+      ::fstat(listed.DirFd(), &folderStat) == 0) {
     for (auto& f : shown)
       if (f.name == "." || f.name == "..") f.modified = static_cast<std::int64_t>(folderStat.st_mtime);
   }

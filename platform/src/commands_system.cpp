@@ -34,11 +34,16 @@ constexpr std::array<WindowsVer, 9> kWindows{{
     {"NONE", "", ""},
 }};
 
-const WindowsVer* WindowsOf(const Platform& p) {
-  const std::string key = UpperAscii(p.settings().GetOr("machine", "windows", "none"));
+const WindowsVer* FindWindows(std::string_view windows) {
+  const std::string key = UpperAscii(windows);
   for (const auto& w : kWindows)
     if (w.key == key) return &w;
-  return &kWindows.back();
+  return nullptr;
+}
+
+const WindowsVer* WindowsOf(const Platform& p) {
+  const WindowsVer* w = FindWindows(p.settings().GetOr("machine", "windows", "none"));
+  return w ? w : &kWindows.back();
 }
 
 bool HasCmd(const Platform& p) {
@@ -89,6 +94,8 @@ constexpr std::array<CommandEntry, 3> kSystemCommands{{
 }};
 
 }  // namespace
+
+bool WindowsKnown(std::string_view windows) { return FindWindows(windows) != nullptr; }
 
 CommandTable SystemCommands() { return kSystemCommands; }
 

@@ -70,8 +70,9 @@ int DosWorld::Index(char letter) {
 }
 
 DosWorld::DosWorld(const Settings& settings, std::vector<std::string>* errors) {
-  auto report = [errors](const std::string& e) {
-    if (errors) errors->push_back(e);
+  // Each problem with the line of the key it is about.
+  auto report = [&](std::string_view section, std::string_view key, const std::string& e) {
+    if (errors) errors->push_back(settings.Where(section, key) + e);
   };
   std::string current;
   std::vector<std::pair<char, char>> aliases;
@@ -82,7 +83,7 @@ DosWorld::DosWorld(const Settings& settings, std::vector<std::string>* errors) {
       continue;
     }
     if (key.size() != 1 || !ascii::IsLetter(key[0])) {
-      report("drives: unknown key " + key);
+      report("drives", key, "unknown key " + key + " in [drives]");
       continue;
     }
     const char letter = ascii::UpperLetter(key[0]);
@@ -92,7 +93,7 @@ DosWorld::DosWorld(const Settings& settings, std::vector<std::string>* errors) {
     }
     const auto items = SplitCommas(value);
     if (items.empty() || items[0].empty()) {
-      report("drives: " + key + " names no folder");
+      report("drives", key, "drive " + UpperAscii(key) + " names no folder");
       continue;
     }
     DriveConfig c;
@@ -103,14 +104,14 @@ DosWorld::DosWorld(const Settings& settings, std::vector<std::string>* errors) {
       if (f == "REMOVABLE") c.removable = true;
       else if (f == "READ-ONLY" || f == "READONLY") c.readOnly = true;
       else if (f == "ABSENT" || f == "NOT-READY" || f == "NOTREADY") c.ready = false;
-      else report("drives: " + key + ": unknown flag " + items[i]);
+      else report("drives", key, "drive " + UpperAscii(key) + ": unknown flag " + items[i]);
     }
     SetDrive(letter, c);
   }
   for (const auto& [letter, target] : aliases) {
     const int t = Index(target);
     if (letter == target || !drives_[t].present || drives_[t].config.aliasOf != 0) {
-      report(std::string("drives: ") + letter + " is an alias of a drive that is not set");
+      report("drives", std::string(1, letter), std::string("drive ") + letter + " is another name of a drive that is not set");
       continue;
     }
     DriveConfig c;
@@ -122,7 +123,7 @@ DosWorld::DosWorld(const Settings& settings, std::vector<std::string>* errors) {
   if (!current.empty()) {
     DosPathParts p;
     if (ParseDosPath(current, p) != DosError::None || (p.drive && !HasDrive(p.drive))) {
-      report("drives: current = " + current + " is not a folder of a set drive");
+      report("drives", "current", "current = " + current + " is not a folder of a drive that is set");
     } else {
       if (p.drive) current_ = p.drive;
       std::vector<std::string> folder;
@@ -137,21 +138,23 @@ DosWorld::DosWorld(const Settings& settings, std::vector<std::string>* errors) {
     const DosDevice dev = DeviceOf(key.substr(0, dot));
     const int index = PrinterIndex(dev);
     if (dev != DosDevice::Prn && index < 0) {
-      report("printers: unknown key " + key);
+      report("printers", key, "unknown key " + key + " in [printers]");
       continue;
     }
     if (dot != std::string::npos) {
       if (key.substr(dot + 1) != "ready" || index < 0) {
-        report("printers: unknown key " + key);
+        report("printers", key, "unknown key " + key + " in [printers]");
         continue;
       }
       if (!printers_[index]) printers_[index] = PrinterConfig{};
-      printers_[index]->ready = settings.GetBool("printers", key, true);
+      const auto ready = ParseBool(value);
+      if (!ready) report("printers", key, key + " must be yes or no, not " + value);
+      printers_[index]->ready = ready.value_or(true);
       continue;
     }
     if (dev == DosDevice::Prn) {
       const DosDevice target = DeviceOf(value);
-      if (PrinterIndex(target) < 0) report("printers: PRN must name LPT1, LPT2 or LPT3");
+      if (PrinterIndex(target) < 0) report("printers", key, "PRN must name LPT1, LPT2 or LPT3");
       else prn_ = target;
       continue;
     }
@@ -171,7 +174,7 @@ DosWorld::DosWorld(const Settings& settings, std::vector<std::string>* errors) {
       p.kind = PrinterConfig::Kind::Command;
       p.argv = SplitArguments(rest);
     } else {
-      report("printers: " + key + " must be file <path>, device <path> or command <program> <arguments>");
+      report("printers", key, key + " must be file <path>, device <path> or command <program> <arguments>");
       continue;
     }
     printers_[index] = p;
@@ -181,6 +184,11 @@ DosWorld::DosWorld(const Settings& settings, std::vector<std::string>* errors) {
 bool DosWorld::HasDrive(char letter) const {
   const int i = Index(letter);
   return i >= 0 && drives_[i].present;
+}
+
+bool DosWorld::IsAlias(char letter) const {
+  const int i = Index(letter);
+  return i >= 0 && drives_[i].present && drives_[i].config.aliasOf != 0;
 }
 
 const DriveConfig* DosWorld::Drive(char letter) const {

@@ -35,12 +35,13 @@ DosError FileTable::Copy(std::string_view from, std::string_view to) {
   }
   if (b.isDir) return DosError::PathFileAccess;
   if (world_->ReadOnly(b.drive)) return DosError::PermissionDenied;
-  const std::string src = a.HostPath();
-  const std::string dst = b.exists ? b.HostPath() : b.hostDir + "/" + b.name;
+  const HostEntry src = EntryOf(a);
+  const HostEntry dst = b.exists ? EntryOf(b) : Beside(b, b.name);
   struct stat ss {}, ds {};
   if (b.exists) {
-    if (Retry([&] { return sys_->Lstat(src.c_str(), &ss); }) == 0 &&
-        Retry([&] { return sys_->Lstat(dst.c_str(), &ds); }) == 0 && ss.st_dev == ds.st_dev && ss.st_ino == ds.st_ino)
+    if (Retry([&] { return sys_->Lstat(src.dir, src.name.c_str(), &ss); }) == 0 &&
+        Retry([&] { return sys_->Lstat(dst.dir, dst.name.c_str(), &ds); }) == 0 && ss.st_dev == ds.st_dev &&
+        ss.st_ino == ds.st_ino)
       return DosError::PathFileAccess;  // a file cannot be copied onto itself
     std::uint8_t attr = 0;
     if (const DosError e = Attributes(dst, attr); e != DosError::None) return e;
@@ -52,16 +53,16 @@ DosError FileTable::Copy(std::string_view from, std::string_view to) {
       e != DosError::None)
     return e;
   // The temporary file: an 8.3 name beside the target that no other copy uses.
-  std::string temp;
+  HostEntry temp;
   OpenFile out;
   DosError e = DosError::PermissionDenied;
   for (int tries = 0; tries < 16 && e != DosError::None; ++tries) {
     const std::uint32_t n = (static_cast<std::uint32_t>(::getpid()) * 131u + ++tempCounter_) & 0xFFFFFu;
     char name[16];
     std::snprintf(name, sizeof name, "~KC%05X.TMP", n);
-    temp = b.hostDir + "/" + name;
+    temp = Beside(b, name);
     struct stat st {};
-    if (Retry([&] { return sys_->Lstat(temp.c_str(), &st); }) == 0) continue;
+    if (Retry([&] { return sys_->Lstat(temp.dir, name, &st); }) == 0) continue;
     e = OpenInto(out, temp, false, false, OpenSpec{FileMode::Binary, Access::ReadWrite, Share::DenyReadWrite, 1});
     if (e != DosError::None && e != DosError::FileAlreadyExists && e != DosError::PermissionDenied) break;
   }
@@ -90,12 +91,12 @@ DosError FileTable::Copy(std::string_view from, std::string_view to) {
   if (e == DosError::None) e = ce1 != DosError::None ? ce1 : ce2;
   if (e == DosError::None) {
     if (b.exists) {
-      e = Exclusive(dst, [&] { return Retry([&] { return sys_->Rename(temp.c_str(), dst.c_str(), true); }); });
-    } else if (Retry([&] { return sys_->Rename(temp.c_str(), dst.c_str(), false); }) != 0) {
+      e = Exclusive(dst, [&] { return Move(temp, dst, true); });
+    } else if (Move(temp, dst, false) != 0) {
       e = DosErrorFromErrno(errno);
     }
   }
-  if (e != DosError::None) sys_->Unlink(temp.c_str());
+  if (e != DosError::None) sys_->Unlink(temp.dir, temp.name.c_str());
   return e;
 }
 

@@ -10,12 +10,14 @@ namespace kevul {
 
 using namespace files_internal;
 
-DosError FileTable::Exclusive(const std::string& hostPath, const std::function<int()>& op) {
+DosError FileTable::Exclusive(const HostEntry& at, const std::function<int()>& op) {
   bool probeOnly = false;
-  int fd = Retry([&] { return sys_->Open(hostPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0); });
+  const char* name = at.name.c_str();
+  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  int fd = Retry([&] { return sys_->Open(at.dir, name, O_RDWR | kFlags, 0); });
   if (fd < 0 && (errno == EACCES || errno == EROFS)) {
     probeOnly = true;
-    fd = Retry([&] { return sys_->Open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0); });
+    fd = Retry([&] { return sys_->Open(at.dir, name, O_RDONLY | kFlags, 0); });
   }
   if (fd < 0) return DosErrorFromErrno(errno);
   FdGuard guard(*sys_, fd);
@@ -28,7 +30,7 @@ DosError FileTable::Exclusive(const std::string& hostPath, const std::function<i
   }
   struct stat a {}, b {};
   if (Retry([&] { return sys_->Fstat(fd, &a); }) != 0) return DosErrorFromErrno(errno);
-  if (Retry([&] { return sys_->Lstat(hostPath.c_str(), &b); }) != 0) return DosErrorFromErrno(errno);
+  if (Retry([&] { return sys_->Lstat(at.dir, name, &b); }) != 0) return DosErrorFromErrno(errno);
   if (a.st_dev != b.st_dev || a.st_ino != b.st_ino) return DosError::PermissionDenied;
   if (op() != 0) return DosErrorFromErrno(errno);
   return DosError::None;
@@ -36,12 +38,12 @@ DosError FileTable::Exclusive(const std::string& hostPath, const std::function<i
 
 DosError FileTable::DeleteResolved(const ResolvedPath& p) {
   if (world_->ReadOnly(p.drive)) return DosError::PermissionDenied;
-  const std::string host = p.HostPath();
+  const HostEntry at = EntryOf(p);
   std::uint8_t a = 0;
-  if (const DosError e = Attributes(host, a); e != DosError::None) return e;
+  if (const DosError e = Attributes(at, a); e != DosError::None) return e;
   if (a & dosattr::Directory) return DosError::PathFileAccess;
   if (a & dosattr::ReadOnly) return DosError::PathFileAccess;
-  return Exclusive(host, [&] { return Retry([&] { return sys_->Unlink(host.c_str()); }); });
+  return Exclusive(at, [&] { return Retry([&] { return sys_->Unlink(at.dir, at.name.c_str()); }); });
 }
 
 DosError FileTable::Kill(std::string_view pattern) {
@@ -74,13 +76,18 @@ DosError FileTable::ResolveMove(std::string_view from, std::string_view to, Reso
   return DosError::None;
 }
 
+// Moves a name to another in open folders, the target kept when replace is false.
+int FileTable::Move(const HostEntry& from, const HostEntry& to, bool replace) {
+  return Retry([&] { return sys_->Rename(from.dir, from.name.c_str(), to.dir, to.name.c_str(), replace); });
+}
+
 DosError FileTable::Rename(std::string_view from, std::string_view to) {
   ResolvedPath a, b;
   if (const DosError e = ResolveMove(from, to, a, b); e != DosError::None) return e;
   if (b.exists) return DosError::FileAlreadyExists;
-  const std::string src = a.HostPath();
-  const std::string dst = b.hostDir + "/" + b.name;
-  auto op = [&] { return Retry([&] { return sys_->Rename(src.c_str(), dst.c_str(), false); }); };
+  const HostEntry src = EntryOf(a);
+  const HostEntry dst = Beside(b, b.name);
+  auto op = [&] { return Move(src, dst, false); };
   if (a.isDir) return op() == 0 ? DosError::None : DosErrorFromErrno(errno);
   return Exclusive(src, op);
 }
@@ -89,18 +96,18 @@ DosError FileTable::Replace(std::string_view from, std::string_view to) {
   ResolvedPath a, b;
   if (const DosError e = ResolveMove(from, to, a, b); e != DosError::None) return e;
   if (a.isDir || b.isDir) return DosError::PathFileAccess;
-  const std::string src = a.HostPath();
+  const HostEntry src = EntryOf(a);
   if (!b.exists) {
-    const std::string dst = b.hostDir + "/" + b.name;
-    return Exclusive(src, [&] { return Retry([&] { return sys_->Rename(src.c_str(), dst.c_str(), false); }); });
+    const HostEntry dst = Beside(b, b.name);
+    return Exclusive(src, [&] { return Move(src, dst, false); });
   }
-  const std::string dst = b.HostPath();
+  const HostEntry dst = EntryOf(b);
   std::uint8_t attr = 0;
   if (const DosError e = Attributes(dst, attr); e != DosError::None) return e;
   if (attr & dosattr::ReadOnly) return DosError::PathFileAccess;
   DosError inner = DosError::None;
   const DosError outer = Exclusive(dst, [&] {
-    inner = Exclusive(src, [&] { return Retry([&] { return sys_->Rename(src.c_str(), dst.c_str(), true); }); });
+    inner = Exclusive(src, [&] { return Move(src, dst, true); });
     return inner == DosError::None ? 0 : -1;
   });
   return inner != DosError::None ? inner : outer;

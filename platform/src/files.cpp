@@ -3,10 +3,15 @@
 
 #include "files_internal.h"
 
+#include <unistd.h>
+
 namespace kevul {
 
 FileTable::FileTable() : FileTable(nullptr) {}
-FileTable::FileTable(DosWorld* world) : world_(world), realSys_(std::make_unique<SysCalls>()) { sys_ = realSys_.get(); }
+FileTable::FileTable(DosWorld* world)
+    : world_(world), realSys_(std::make_unique<SysCalls>()), stepBack_(static_cast<std::uint32_t>(::getpid())) {
+  sys_ = realSys_.get();
+}
 FileTable::~FileTable() {
   CloseAll();
   if (standardPrinter_) CloseFile(*standardPrinter_);
@@ -35,6 +40,11 @@ int FileTable::FreeNumber() const {
 std::string FileTable::DosName(int number) const {
   const OpenFile* f = Find(number);
   return f ? f->dosName : std::string{};
+}
+
+int FileTable::HostDescriptor(int number) const {
+  const OpenFile* f = Find(number);
+  return f && f->device == DosDevice::None ? f->fd : -1;
 }
 
 std::size_t FileTable::Descriptors() const {

@@ -72,6 +72,7 @@ DosError FileTable::ImportFromChain(const std::vector<FileHandover>& files) {
       }
     }
     f->UseOwnBuffer();
+    JoinCensus(*f, st);
     open_[h.number] = std::move(f);
   }
   return DosError::None;

@@ -29,17 +29,18 @@ constexpr std::int64_t kSequentialBlock = 128;
 
 DosError FileTable::CheckRange(const OpenFile& f, std::int64_t start, std::int64_t length) const {
   if (f.exclusive || length <= 0 || f.fd < 0) return DosError::None;
+  // No handle of any program holds a record lock on the file: nothing to ask.
+  if (f.censusTrusted && f.census->None()) return DosError::None;
   const int h = Held(*sys_, f.fd, static_cast<off_t>(start), static_cast<off_t>(length));
   if (h < 0) return DosErrorFromErrno(errno);
   return h ? DosError::PermissionDenied : DosError::None;
 }
 
-DosError FileTable::ReadAt(const OpenFile& f, std::int64_t offset, char* data, std::size_t n, std::size_t& got) const {
+DosError FileTable::ReadRaw(int fd, std::int64_t offset, char* data, std::size_t n, std::size_t& got) const {
   got = 0;
-  if (const DosError e = CheckRange(f, offset, static_cast<std::int64_t>(n)); e != DosError::None) return e;
   while (got < n) {
     const ssize_t r = Retry([&] {
-      return sys_->Pread(f.fd, data + got, n - got, static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
+      return sys_->Pread(fd, data + got, n - got, static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
     });
     if (r < 0) return DosErrorFromErrno(errno);
     if (r == 0) break;
@@ -48,27 +49,66 @@ DosError FileTable::ReadAt(const OpenFile& f, std::int64_t offset, char* data, s
   return DosError::None;
 }
 
-DosError FileTable::WriteAt(OpenFile& f, std::int64_t offset, const char* data, std::size_t n) {
-  if (const DosError e = CheckRange(f, offset, static_cast<std::int64_t>(n)); e != DosError::None) return e;
-  std::size_t done = 0;
+DosError FileTable::WriteRaw(int fd, std::int64_t offset, const char* data, std::size_t n, std::size_t& done) {
+  done = 0;
   while (done < n) {
     const ssize_t r = Retry([&] {
-      return sys_->Pwrite(f.fd, data + done, n - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+      return sys_->Pwrite(fd, data + done, n - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
     });
-    if (r <= 0) {
-      const DosError e = r < 0 ? DosErrorFromErrno(errno) : DosError::DiskFull;
-      if (done > 0) {
-        // Part of the bytes went down. When they made the file's new tail
-        // (a record added at the end), the file is cut back to before them.
-        struct stat st {};
-        if (sys_->Fstat(f.fd, &st) == 0 && st.st_size == offset + static_cast<std::int64_t>(done))
-          sys_->Ftruncate(f.fd, static_cast<off_t>(offset));
-      }
-      return e;
-    }
+    if (r < 0) return DosErrorFromErrno(errno);
+    if (r == 0) return DosError::DiskFull;
     done += static_cast<std::size_t>(r);
   }
   return DosError::None;
+}
+
+DosError FileTable::ReadAt(const OpenFile& f, std::int64_t offset, char* data, std::size_t n, std::size_t& got) const {
+  got = 0;
+  if (const DosError e = CheckRange(f, offset, static_cast<std::int64_t>(n)); e != DosError::None) return e;
+  return ReadRaw(f.fd, offset, data, n, got);
+}
+
+namespace {
+// A step of taking a failed write back is tried this often before the
+// file is left as the failure made it.
+constexpr int kUndoTries = 3;
+}  // namespace
+
+DosError FileTable::WriteAt(OpenFile& f, std::int64_t offset, const char* data, std::size_t n) {
+  if (const DosError e = CheckRange(f, offset, static_cast<std::int64_t>(n)); e != DosError::None) return e;
+  // What the write covers, kept to take a failure back: the old bytes of
+  // the file under it, and the file's length when it reaches past the end.
+  std::string& old = f.undo;
+  old.resize(n);
+  std::size_t had = 0;
+  if (const DosError e = ReadRaw(f.fd, offset, old.data(), n, had); e != DosError::None) return e;
+  std::int64_t oldLength = -1;
+  if (had < n) {
+    struct stat st {};
+    if (Retry([&] { return sys_->Fstat(f.fd, &st); }) != 0) return DosErrorFromErrno(errno);
+    oldLength = st.st_size;
+  }
+  std::size_t done = 0;
+  const DosError e = WriteRaw(f.fd, offset, data, n, done);
+  if (e == DosError::None) return e;
+  // Part of it may have gone down: the file is put back as it was, its old
+  // bytes written again and its old length restored, so that no record is
+  // left part old and part new, or part there.
+  for (int i = 0; i < kUndoTries; ++i) {
+    std::size_t back = 0;
+    if (WriteRaw(f.fd, offset, old.data(), std::min(done, had), back) == DosError::None) break;
+  }
+  if (oldLength >= 0) {
+    for (int i = 0; i < kUndoTries; ++i) {
+      struct stat st {};
+      if (Retry([&] { return sys_->Fstat(f.fd, &st); }) != 0) continue;
+      // Only a growth this write made is cut (another handle may have
+      // written on beyond it since).
+      if (st.st_size <= oldLength || st.st_size > offset + static_cast<std::int64_t>(n)) break;
+      if (Retry([&] { return sys_->Ftruncate(f.fd, static_cast<off_t>(oldLength)); }) == 0) break;
+    }
+  }
+  return e;
 }
 
 DosError FileTable::FindOfMode(int number, std::initializer_list<FileMode> modes, OpenFile*& f) const {

@@ -40,7 +40,7 @@ DosError FileTable::OpenDevice(OpenFile& f, DosDevice device, const OpenSpec& sp
     case PrinterConfig::Kind::File:
     case PrinterConfig::Kind::Device: {
       const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_APPEND | (pc->kind == PrinterConfig::Kind::File ? O_CREAT : 0);
-      const int fd = Retry([&] { return sys_->Open(pc->path.c_str(), flags, 0666); });
+      const int fd = Retry([&] { return sys_->Open(kHostFolder, pc->path.c_str(), flags, 0666); });
       if (fd < 0) return errno == ENOENT && pc->kind == PrinterConfig::Kind::Device ? DosError::DeviceUnavailable
                                                                                     : DosErrorFromErrno(errno);
       f.sinkFd = fd;

@@ -10,13 +10,19 @@
 #include <utility>
 #include <vector>
 
+#include "lock_census.h"
 #include "platform/files.h"
 
 namespace kevul::files_internal {
 
 // Marker bytes of the sharing state, far beyond any data a file can hold.
 constexpr off_t kMarkerBase = off_t{1} << 62;
-enum Marker : int { kOpen = 0, kAccRead, kAccWrite, kDenyRead, kDenyWrite, kCompat, kNonCompat };
+// kDeciding is held by an open while it decides whether it may share the
+// file (see FileTable::AcquireShare); kBlind by a handle that is not in the
+// file's census of record locks (lock_census.h).
+enum Marker : int {
+  kOpen = 0, kAccRead, kAccWrite, kDenyRead, kDenyWrite, kCompat, kNonCompat, kDeciding, kBlind, kMarkerCount
+};
 // Record locks cover data bytes only: a whole-file lock ends at the markers.
 constexpr std::int64_t kWholeFile = static_cast<std::int64_t>(kMarkerBase);
 
@@ -89,14 +95,47 @@ inline DosError LockError(int err) {
 
 inline bool ReadOnlyMode(mode_t m) { return (m & S_IWUSR) == 0; }
 
-// Whether a drive's host folder is there: 71 when it is not (a diskette
-// taken out, a share gone), else the host's error.
+// A folder of a drive opened to find names in, and a name opened only to
+// look at it: neither ever follows a symbolic link (a folder that is one is
+// not a folder).
+constexpr int kFolderFlags = O_DIRECTORY | O_NOFOLLOW;
+constexpr int kNameFlags = O_NOFOLLOW;
+
+// A folder of the path that cannot be opened as one: gone, or not a folder.
+inline DosError FolderOpenError(int err) {
+  return (err == ENOENT || err == ENOTDIR || err == ELOOP) ? DosError::PathNotFound : DosErrorFromErrno(err);
+}
+
+// Opens a drive's own host folder, the one place a host path is followed
+// as the settings give it: 71 when it is not there (a diskette taken out, a
+// share gone), else the host's error.
+inline DosError OpenDriveRoot(SysCalls& sys, const std::string& root, int& fd) {
+  fd = Retry([&] { return sys.Look(kHostFolder, root.c_str(), O_DIRECTORY); });
+  if (fd >= 0) return DosError::None;
+  return (errno == ENOENT || errno == ENOTDIR) ? DosError::DiskNotReady : DosErrorFromErrno(errno);
+}
+
+// Whether a drive's host folder is there (see OpenDriveRoot).
 inline DosError DriveRootState(SysCalls& sys, const std::string& root) {
-  struct stat st {};
-  const std::string dir = root + "/";
-  if (Retry([&] { return sys.Lstat(dir.c_str(), &st); }) != 0)
-    return (errno == ENOENT || errno == ENOTDIR) ? DosError::DiskNotReady : DosErrorFromErrno(errno);
-  return S_ISDIR(st.st_mode) ? DosError::None : DosError::DiskNotReady;
+  int fd = -1;
+  const DosError e = OpenDriveRoot(sys, root, fd);
+  if (fd >= 0) sys.Close(fd);
+  return e;
+}
+
+// A name in an open host folder (kHostFolder with a whole host path), and
+// its host path, for messages and host programs.
+struct HostEntry {
+  int dir = kHostFolder;
+  std::string name;
+  std::string path;
+};
+// The entry of a resolved name: its host spelling (the upper-case name of
+// a file yet to be made).
+inline HostEntry EntryOf(const ResolvedPath& p) { return {p.DirFd(), p.hostName, p.HostPath()}; }
+// Another name in the folder of a resolved one.
+inline HostEntry Beside(const ResolvedPath& p, const std::string& name) {
+  return {p.DirFd(), name, p.hostDir + "/" + name};
 }
 
 // Whether two drives are one disk (an alias, or one host folder).
@@ -159,9 +198,17 @@ struct FileTable::OpenFile {
   std::int64_t position = 0;    // byte offset of the next access
   std::int64_t lastRecord = 0;  // record of the last GET or PUT
   bool pastEnd = false;         // the last read came up short
+  std::string undo;             // the old bytes under the write in progress
   std::string ownBuffer;
   std::string* buffer = nullptr;  // bound record text, or ownBuffer
   std::vector<std::pair<std::int64_t, std::int64_t>> locks;  // start, length
+  // The file's census of record locks, when this handle is in it; reads and
+  // writes skip the lock check while it counts none (and no blind handle
+  // was met). A handle outside a census that others are in takes no record
+  // locks.
+  std::unique_ptr<LockCensus> census;
+  bool censusTrusted = false;
+  bool locksForbidden = false;
   // Sequential input: bytes read ahead from aheadAt.
   std::string ahead;
   std::int64_t aheadAt = -1;

@@ -14,7 +14,10 @@ using namespace files_internal;
 void FileTable::ReleaseRecordLocks(OpenFile& f) {
   if (f.locks.empty()) return;
   for (const auto& [start, length] : f.locks)
-    if (f.fd >= 0) SetLock(*sys_, f.fd, F_UNLCK, static_cast<off_t>(start), static_cast<off_t>(length));
+    // A lock that would not go stays counted.
+    if (f.fd >= 0 && SetLock(*sys_, f.fd, F_UNLCK, static_cast<off_t>(start), static_cast<off_t>(length)) == 0 &&
+        f.census)
+      f.census->Announce(-1);
   f.locks.clear();
 }
 
@@ -57,11 +60,17 @@ DosError FileTable::Lock(int number, std::int64_t first, std::int64_t last) {
   const int h = Held(*sys_, f->fd, static_cast<off_t>(start), static_cast<off_t>(length));
   if (h < 0) return DosErrorFromErrno(errno);
   if (h > 0) return DosError::PermissionDenied;
+  // The others cannot learn of a lock that the file's census does not count.
+  if (f->locksForbidden) return DosError::PermissionDenied;
   // A handle opened for reading only holds a shared host lock, which the
-  // check of every other handle sees all the same.
+  // check of every other handle sees all the same. The census counts the
+  // lock before it is placed, so that no read passes it unasked.
   const short type = f->canWrite ? F_WRLCK : F_RDLCK;
-  if (const int err = SetLock(*sys_, f->fd, type, static_cast<off_t>(start), static_cast<off_t>(length)))
+  if (f->census) f->census->Announce(1);
+  if (const int err = SetLock(*sys_, f->fd, type, static_cast<off_t>(start), static_cast<off_t>(length))) {
+    if (f->census) f->census->Announce(-1);
     return LockError(err);
+  }
   f->locks.emplace_back(start, length);
   return DosError::None;
 }
@@ -74,6 +83,7 @@ DosError FileTable::Unlock(int number, std::int64_t first, std::int64_t last) {
   if (it == f->locks.end()) return DosError::PermissionDenied;
   if (const int err = SetLock(*sys_, f->fd, F_UNLCK, static_cast<off_t>(start), static_cast<off_t>(length)))
     return DosErrorFromErrno(err);
+  if (f->census) f->census->Announce(-1);
   f->locks.erase(it);
   return DosError::None;
 }

@@ -5,6 +5,8 @@
 #include "files_internal.h"
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -41,7 +43,7 @@ DosError FileTable::Open(int number, std::string_view dosName, const OpenSpec& s
   } else if (p.name.empty() || p.isDir) {
     e = DosError::PathFileAccess;
   } else {
-    e = OpenInto(*f, p.HostPath(), p.exists, world_->ReadOnly(p.drive), spec);
+    e = OpenInto(*f, EntryOf(p), p.exists, world_->ReadOnly(p.drive), spec);
   }
   if (e != DosError::None) return e;
   open_[number] = std::move(f);
@@ -52,31 +54,34 @@ DosError FileTable::OpenHost(int number, const std::string& hostPath, const Open
   if (const DosError e = NumberFree(number); e != DosError::None) return e;
   struct stat st {};
   bool exists = true;
-  if (Retry([&] { return sys_->Lstat(hostPath.c_str(), &st); }) != 0) {
+  if (Retry([&] { return sys_->Lstat(kHostFolder, hostPath.c_str(), &st); }) != 0) {
     if (errno != ENOENT) return DosErrorFromErrno(errno);
     exists = false;
   }
   auto f = std::make_unique<OpenFile>();
   f->dosName = dosName;
-  if (const DosError e = OpenInto(*f, hostPath, exists, false, spec); e != DosError::None) return e;
+  if (const DosError e = OpenInto(*f, HostEntry{kHostFolder, hostPath, hostPath}, exists, false, spec);
+      e != DosError::None)
+    return e;
   open_[number] = std::move(f);
   return DosError::None;
 }
 
-DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exists, bool readOnlyMedium,
+DosError FileTable::OpenInto(OpenFile& f, const HostEntry& at, bool exists, bool readOnlyMedium,
                              const OpenSpec& spec) {
   if (!RecordLengthValid(spec.recordLength)) return DosError::BadFileMode;
   const Wanted wanted = WantedAccess(spec);
   const bool fallback = wanted.fallback;
   f.spec = spec;
-  f.hostPath = hostPath;
+  f.hostPath = at.path;
+  const char* name = at.name.c_str();
   f.device = DosDevice::None;
   // A file that vanishes or appears between the look and the open is looked
   // at again; a few rounds settle any race.
   for (int round = 0; round < 4; ++round) {
     struct stat st {};
     if (exists) {
-      if (Retry([&] { return sys_->Lstat(hostPath.c_str(), &st); }) != 0) {
+      if (Retry([&] { return sys_->Lstat(at.dir, name, &st); }) != 0) {
         if (errno != ENOENT) return DosErrorFromErrno(errno);
         exists = false;
       } else if (!S_ISREG(st.st_mode)) {
@@ -101,13 +106,15 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
       f.readOnlyFile = false;
     }
     const bool create = !exists;
-    int flags = O_CLOEXEC | O_NOFOLLOW | (write ? O_RDWR : O_RDONLY);
+    // Never a link, and nothing that could block or take the terminal if a
+    // device or a pipe came in the file's place since the look.
+    int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | (write ? O_RDWR : O_RDONLY);
     if (create) flags |= O_CREAT | O_EXCL;
-    int fd = Retry([&] { return sys_->Open(hostPath.c_str(), flags, 0666); });
+    int fd = Retry([&] { return sys_->Open(at.dir, name, flags, 0666); });
     if (fd < 0 && write && fallback && !create && (errno == EACCES || errno == EROFS)) {
       write = false;
       f.writeRefused = errno == EROFS ? DosError::PermissionDenied : DosError::PathFileAccess;
-      fd = Retry([&] { return sys_->Open(hostPath.c_str(), O_CLOEXEC | O_NOFOLLOW | O_RDONLY, 0); });
+      fd = Retry([&] { return sys_->Open(at.dir, name, (flags & ~O_ACCMODE) | O_RDONLY, 0); });
     }
     if (fd < 0) {
       if (create && errno == EEXIST) {
@@ -123,7 +130,7 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
     FdGuard guard(*sys_, fd);
     auto forget = [&] {
       // A file this open created and could not keep is removed again.
-      if (create) sys_->Unlink(hostPath.c_str());
+      if (create) sys_->Unlink(at.dir, name);
     };
     struct stat fst {};
     if (Retry([&] { return sys_->Fstat(fd, &fst); }) != 0) {
@@ -131,6 +138,7 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
       forget();
       return e;
     }
+    if (!S_ISREG(fst.st_mode)) return DosError::PathFileAccess;
     f.fd = fd;
     f.dev = static_cast<std::uint64_t>(fst.st_dev);
     f.ino = static_cast<std::uint64_t>(fst.st_ino);
@@ -144,7 +152,7 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
     // The name must still lead to the file that was opened (a delete or
     // rename may have come between).
     struct stat now {};
-    const int looked = Retry([&] { return sys_->Lstat(hostPath.c_str(), &now); });
+    const int looked = Retry([&] { return sys_->Lstat(at.dir, name, &now); });
     if (looked != 0 && errno != ENOENT) {
       f.fd = -1;
       const DosError e = DosErrorFromErrno(errno);
@@ -177,17 +185,68 @@ DosError FileTable::OpenInto(OpenFile& f, const std::string& hostPath, bool exis
     }
     f.UseOwnBuffer();
     f.fd = guard.release();
+    JoinCensus(f, fst);
     return DosError::None;
   }
   return DosError::PermissionDenied;
 }
 
+void FileTable::JoinCensus(OpenFile& f, const struct stat& st) {
+  // No other handle can be open beside one that denies reading and writing.
+  if (f.exclusive) return;
+  SysCalls& census = censusSys_ ? *censusSys_ : *realSys_;
+  LockCensus::Attached why = LockCensus::Attached::NoCensus;
+  f.census = LockCensus::Attach(census, st, why);
+  if (f.census) {
+    SetMarker(*sys_, f.fd, F_UNLCK, kBlind);  // one handed over blind may see now
+    f.censusTrusted = HeldMarker(*sys_, f.fd, kBlind) == 0;
+    return;
+  }
+  // Blind: marked so first, then a census made meanwhile is looked for (its
+  // maker, looking after it made it, meets the mark when this comes late).
+  f.locksForbidden = why == LockCensus::Attached::Forbidden || SetMarker(*sys_, f.fd, F_RDLCK, kBlind) != 0 ||
+                     LockCensus::Exists(census, st);
+}
+
+namespace {
+// Opens that meet at the same instant: how often one steps back and tries
+// again, and the first pause (it doubles each time, with a random part).
+constexpr int kDecideRounds = 8;
+constexpr int kFirstStepBackMicros = 20;
+}  // namespace
+
 DosError FileTable::AcquireShare(OpenFile& f) {
   SysCalls& s = *sys_;
-  const Share share = SharingOf(f.spec.share, f.readOnlyFile, f.canWrite);
   // Every handle marks the file open; a delete, rename or truncation holds
   // this byte exclusively while it works.
   if (const int err = SetMarker(s, f.fd, F_RDLCK, kOpen)) return LockError(err);
+  // An open places its markers, then asks whether another handle's refuse
+  // it; two opens at the same instant may each see the other's and both be
+  // refused. So an open holds kDeciding meanwhile, and a refused one that
+  // meets another deciding steps back (its markers taken away) for a
+  // random moment and tries again: the two are decided one after the
+  // other, and exactly one of two that exclude each other gets the file.
+  for (int round = 0;; ++round) {
+    if (const int err = SetMarker(s, f.fd, F_RDLCK, kDeciding)) return LockError(err);
+    const DosError e = DecideShare(f);
+    if (e != DosError::PermissionDenied || round + 1 == kDecideRounds) {
+      SetMarker(s, f.fd, F_UNLCK, kDeciding);
+      return e;
+    }
+    const int other = HeldMarker(s, f.fd, kDeciding);
+    if (other < 0) return DosErrorFromErrno(errno);
+    if (other == 0) return e;  // refused by a handle that stands
+    // Every marker but "open" let go while stepping back.
+    SetLock(s, f.fd, F_UNLCK, kMarkerBase + kOpen + 1, kMarkerCount - 1);
+    f.compat = f.compatHolder = false;
+    const int pause = kFirstStepBackMicros << round;
+    std::this_thread::sleep_for(std::chrono::microseconds(pause + static_cast<int>(stepBack_() % static_cast<unsigned>(pause))));
+  }
+}
+
+DosError FileTable::DecideShare(OpenFile& f) {
+  SysCalls& s = *sys_;
+  const Share share = SharingOf(f.spec.share, f.readOnlyFile, f.canWrite);
   auto refused = [&](int fd, Marker m, DosError& e) {
     const int h = HeldMarker(s, fd, m);
     if (h < 0) e = DosErrorFromErrno(errno);
@@ -254,7 +313,9 @@ DosError FileTable::CloseFile(OpenFile& f) {
     if (sys_->Close(f.fd) != 0 && errno != EINTR && e == DosError::None) e = DosErrorFromErrno(errno);
     f.fd = -1;
     // The file's record locks went with the descriptor.
+    if (f.census) f.census->Announce(-static_cast<std::int64_t>(f.locks.size()));
     f.locks.clear();
+    f.census.reset();
   }
   return e;
 }

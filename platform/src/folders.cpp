@@ -14,8 +14,7 @@ DosError FileTable::MkDir(std::string_view path) {
   if (const DosError e = Resolve(path, p); e != DosError::None) return e;
   if (p.device != DosDevice::None || p.name.empty() || p.exists) return DosError::PathFileAccess;
   if (world_->ReadOnly(p.drive)) return DosError::PermissionDenied;
-  const std::string host = p.hostDir + "/" + p.name;
-  if (Retry([&] { return sys_->Mkdir(host.c_str(), 0777); }) != 0)
+  if (Retry([&] { return sys_->Mkdir(p.DirFd(), p.name.c_str(), 0777); }) != 0)
     return errno == EEXIST ? DosError::PathFileAccess : DosErrorFromErrno(errno);
   return DosError::None;
 }
@@ -34,8 +33,7 @@ DosError FileTable::RmDir(std::string_view path) {
     if (cur.size() >= target.size() && std::equal(target.begin(), target.end(), cur.begin()))
       return DosError::PathFileAccess;  // a current folder cannot be removed
   }
-  const std::string host = p.HostPath();
-  if (Retry([&] { return sys_->Rmdir(host.c_str()); }) != 0) return DosErrorFromErrno(errno);
+  if (Retry([&] { return sys_->Rmdir(p.DirFd(), p.hostName.c_str()); }) != 0) return DosErrorFromErrno(errno);
   return DosError::None;
 }
 

@@ -13,6 +13,14 @@ void RecordingTones::Sound(double hertz, double ticks) {
 
 std::array<int, 16> HeadlessDisplay::DefaultPalette() { return kDefaultEgaPalette; }
 
+void HeadlessDisplay::Present(const TextScreen& screen) {
+  ++presents;
+  if (shown_ && &screen == shownFrom_ && screen.Generation() == shownGeneration_) return;  // as shown already
+  shown_ = screen;
+  shownFrom_ = &screen;
+  shownGeneration_ = screen.Generation();
+}
+
 bool HeadlessDisplay::SetPaletteRegister(int index, int egaColor) {
   if (!paletteAllowed_ || !PaletteEntryValid(index, egaColor)) return false;
   palette[static_cast<std::size_t>(index)] = egaColor;

@@ -1,7 +1,10 @@
 // The headless keyboard and mouse: the events of the key script, in order.
 #include "platform/headless.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/screen.h"
 
 #include "mouse_calls.h"
 
@@ -9,6 +12,11 @@ namespace kevul {
 
 HeadlessInput::HeadlessInput(VirtualClock& clock, std::vector<ScriptEvent> events)
     : clock_(clock), events_(events.begin(), events.end()) {}
+
+void HeadlessInput::MoveMouse(int row, int col) {
+  mouseRow_ = std::clamp(row, 1, TextScreen::kRows);
+  mouseCol_ = std::clamp(col, 1, TextScreen::kCols);
+}
 
 void HeadlessInput::Append(std::vector<ScriptEvent> events) {
   events_.insert(events_.end(), events.begin(), events.end());
@@ -19,7 +27,7 @@ bool HeadlessInput::HoldingForWait() {
   while (!events_.empty() && events_.front().kind == ScriptEvent::Kind::Wait) {
     if (!waiting_) {
       waiting_ = true;
-      waitUntil_ = clock_.Micros() + static_cast<std::int64_t>(std::llround(events_.front().seconds * 1e6));
+      waitUntil_ = clock_.MicrosAfter(events_.front().seconds);
     }
     if (clock_.Micros() < waitUntil_) return true;
     waiting_ = false;
@@ -61,10 +69,7 @@ void HeadlessInput::FlushKeys() {
 
 void HeadlessInput::ApplyMouse(const ScriptEvent& e) {
   using K = ScriptEvent::Kind;
-  if (e.row > 0 && e.col > 0) {
-    mouseRow_ = e.row;
-    mouseCol_ = e.col;
-  }
+  if (e.row > 0 && e.col > 0) MoveMouse(e.row, e.col);
   switch (e.kind) {
     case K::Press: left_ = true; break;
     case K::Release: left_ = false; break;

@@ -60,7 +60,9 @@ HostResult StartDetached(const HostRun& run, std::vector<char*>& args) {
       ::dup2(null, 1);
       ::dup2(null, 2);
     }
-    if (!run.workDir.empty() && ::chdir(run.workDir.c_str()) != 0) {
+    const bool moved =
+        run.workDirFd >= 0 ? ::fchdir(run.workDirFd) == 0 : run.workDir.empty() || ::chdir(run.workDir.c_str()) == 0;
+    if (!moved) {
       const char failed = 1;
       [[maybe_unused]] const ssize_t n = ::write(writeEnd.fd, &failed, 1);
       ::_exit(kNotRun);
@@ -96,7 +98,7 @@ HostResult RunHostProgram(const HostRun& run) {
     return StartDetached(run, args);
   }
 
-  Fd in(::open(run.stdinPath.empty() ? "/dev/null" : run.stdinPath.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd in(run.stdinFd >= 0 ? ::fcntl(run.stdinFd, F_DUPFD_CLOEXEC, 0) : ::open("/dev/null", O_RDONLY | O_CLOEXEC));
   if (in.fd < 0) return result;
   int pipeFds[2] = {-1, -1};
   if (run.capture && ::pipe2(pipeFds, O_CLOEXEC) != 0) return result;
@@ -109,7 +111,8 @@ HostResult RunHostProgram(const HostRun& run) {
     posix_spawn_file_actions_adddup2(&sa.actions, writeEnd.fd, 1);
     posix_spawn_file_actions_adddup2(&sa.actions, writeEnd.fd, 2);
   }
-  if (!run.workDir.empty()) posix_spawn_file_actions_addchdir_np(&sa.actions, run.workDir.c_str());
+  if (run.workDirFd >= 0) posix_spawn_file_actions_addfchdir_np(&sa.actions, run.workDirFd);
+  else if (!run.workDir.empty()) posix_spawn_file_actions_addchdir_np(&sa.actions, run.workDir.c_str());
 
   std::vector<char*> args;
   args.reserve(run.argv.size() + 1);

@@ -50,4 +50,21 @@ std::optional<KeyPress> KeyFromName(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<std::string> NameOfKey(std::string_view key, std::uint8_t shift) {
+  auto gives = [&](const std::string& name) {
+    const auto k = KeyFromName(name);
+    return k && k->key == key && k->shift == shift;
+  };
+  for (const auto& k : kSpecialKeys)
+    if (gives(std::string(k.name))) return std::string(k.name);
+  constexpr int kFunctionKeys = 12;
+  for (const char* prefix : {"", "S-", "C-", "A-"})
+    for (int n = 1; n <= kFunctionKeys; ++n)
+      if (gives(prefix + std::string("F") + std::to_string(n))) return prefix + std::string("F") + std::to_string(n);
+  for (const char* prefix : {"A-", "C-"})
+    for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-="))
+      if (gives(prefix + std::string(1, c))) return prefix + std::string(1, c);
+  return std::nullopt;
+}
+
 }  // namespace kevul::keys

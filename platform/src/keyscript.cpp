@@ -2,27 +2,42 @@
 #include "platform/headless.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/screen.h"
 
 namespace kevul {
 
 namespace {
 
+std::string_view TrimSpaces(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// A whole number from first to last, the text holding nothing else.
+bool WholeNumber(std::string_view text, int first, int last, int& out) {
+  text = TrimSpaces(text);
+  const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc{} && p == text.data() + text.size() && !text.empty() && out >= first && out <= last;
+}
+
+// "r,c": a cell of the screen.
 bool ParsePosition(std::string_view args, int& row, int& col) {
   const auto comma = args.find(',');
   if (comma == std::string_view::npos) return false;
-  auto trim = [](std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-  };
-  const auto a = trim(args.substr(0, comma));
-  const auto b = trim(args.substr(comma + 1));
-  return std::from_chars(a.data(), a.data() + a.size(), row).ec == std::errc{} &&
-         std::from_chars(b.data(), b.data() + b.size(), col).ec == std::errc{};
+  return WholeNumber(args.substr(0, comma), 1, TextScreen::kRows, row) &&
+         WholeNumber(args.substr(comma + 1), 1, TextScreen::kCols, col);
+}
+
+// Seconds of a {Wait}: a number from 0 to the longest wait.
+bool ParseSeconds(std::string_view args, double& seconds) {
+  args = TrimSpaces(args);
+  const auto [p, ec] = std::from_chars(args.data(), args.data() + args.size(), seconds);
+  return ec == std::errc{} && p == args.data() + args.size() && !args.empty() && seconds >= 0 &&
+         seconds <= kMaxScriptWait;
 }
 
 }  // namespace
@@ -51,8 +66,10 @@ std::vector<ScriptEvent> ParseKeyScript(std::string_view script, std::vector<std
       ScriptEvent e;
       if (word == "Wait") {
         double s = 0;
-        if (std::sscanf(std::string(args).c_str(), "%lf", &s) != 1 || s < 0) {
-          if (errors) errors->push_back("bad {Wait} in key script: " + std::string(body));
+        if (!ParseSeconds(args, s)) {
+          if (errors)
+            errors->push_back("bad {Wait} in key script (0 to " + std::to_string(static_cast<long>(kMaxScriptWait)) +
+                              " seconds): {" + std::string(body) + "}");
           continue;
         }
         e.kind = K::Wait;
@@ -60,7 +77,9 @@ std::vector<ScriptEvent> ParseKeyScript(std::string_view script, std::vector<std
         out.push_back(e);
       } else if (word == "Move" || word == "Press" || word == "RPress" || word == "Click") {
         if (!ParsePosition(args, e.row, e.col)) {
-          if (errors) errors->push_back("bad mouse position in key script: " + std::string(body));
+          if (errors)
+            errors->push_back("bad mouse position in key script (row 1 to " + std::to_string(TextScreen::kRows) +
+                              ", column 1 to " + std::to_string(TextScreen::kCols) + "): {" + std::string(body) + "}");
           continue;
         }
         if (word == "Click") {
@@ -71,6 +90,8 @@ std::vector<ScriptEvent> ParseKeyScript(std::string_view script, std::vector<std
           e.kind = word == "Move" ? K::Move : word == "Press" ? K::Press : K::RightPress;
           out.push_back(e);
         }
+      } else if ((word == "Release" || word == "RRelease") && !TrimSpaces(args).empty()) {
+        if (errors) errors->push_back("a release takes no position in key script: {" + std::string(body) + "}");
       } else if (word == "Release" || word == "RRelease") {
         e.kind = word == "Release" ? K::Release : K::RightRelease;
         e.row = e.col = 0;  // release where the mouse is
@@ -96,66 +117,43 @@ std::vector<ScriptEvent> ParseKeyScript(std::string_view script, std::vector<std
   return out;
 }
 
+namespace {
+// Characters that stand for themselves in a script (ASCII, not control).
+constexpr unsigned char kFirstTyped = 0x20, kDel = 0x7F;
+}  // namespace
+
 std::string FormatKeyScript(const std::vector<ScriptEvent>& events) {
   using K = ScriptEvent::Kind;
   std::string out;
   for (const auto& e : events) {
     switch (e.kind) {
-      case K::Key:
-        if (e.key.size() == 1 && e.key[0] == '{') {
+      case K::Key: {
+        const auto b = static_cast<unsigned char>(e.key.empty() ? 0 : e.key[0]);
+        if (e.key == "{" && e.shift == 0) {
           out += "{{";
-        } else if (e.key.size() == 1 && static_cast<unsigned char>(e.key[0]) >= 32 &&
-                   static_cast<unsigned char>(e.key[0]) < 127) {
+        } else if (e.key.size() == 1 && b >= kFirstTyped && b < kDel && e.shift == 0) {
           out += e.key;
+        } else if (e.key.size() == 1 && b > kDel && e.shift == 0) {
+          out += "{#" + std::to_string(b) + "}";  // no name gives a character of the upper half
+        } else if (const auto name = keys::NameOfKey(e.key, e.shift)) {
+          out += "{" + *name + "}";  // with its shift state
         } else if (e.key.size() == 1) {
-          out += "{#" + std::to_string(static_cast<unsigned char>(e.key[0])) + "}";
+          out += "{#" + std::to_string(b) + "}";
         } else {
-          // Extended key: find its name by trying the script names.
-          bool named = false;
-          for (const auto& k : keys::kSpecialKeys)
-            if (k.scan && k.scan == static_cast<unsigned char>(e.key[1]) && k.shift == e.shift) {
-              out += "{" + std::string(k.name) + "}";
-              named = true;
-              break;
-            }
-          if (!named) {
-            static const char* const prefixes[] = {"", "S-", "C-", "A-"};
-            for (const char* p : prefixes)
-              for (int n = 1; n <= 12 && !named; ++n) {
-                const std::string name = std::string(p) + "F" + std::to_string(n);
-                auto k = keys::KeyFromName(name);
-                if (k && k->key == e.key) {
-                  out += "{" + name + "}";
-                  named = true;
-                }
-              }
-            for (char c = 'A'; c <= 'Z' && !named; ++c) {
-              const std::string name = std::string("A-") + c;
-              if (keys::KeyFromName(name)->key == e.key) {
-                out += "{" + name + "}";
-                named = true;
-              }
-            }
-            for (const char* n : {"A-1", "A-2", "A-3", "A-4", "A-5", "A-6", "A-7", "A-8", "A-9", "A-0", "A--", "A-="}) {
-              if (named) break;
-              if (keys::KeyFromName(n)->key == e.key) {
-                out += "{" + std::string(n) + "}";
-                named = true;
-              }
-            }
-          }
-          if (!named) out += "{#0}{#" + std::to_string(static_cast<unsigned char>(e.key[1])) + "}";
+          out += "{#0}{#" + std::to_string(static_cast<unsigned char>(e.key[1])) + "}";
         }
         break;
+      }
       case K::Move: out += "{Move " + std::to_string(e.row) + "," + std::to_string(e.col) + "}"; break;
       case K::Press: out += "{Press " + std::to_string(e.row) + "," + std::to_string(e.col) + "}"; break;
       case K::RightPress: out += "{RPress " + std::to_string(e.row) + "," + std::to_string(e.col) + "}"; break;
       case K::Release: out += "{Release}"; break;
       case K::RightRelease: out += "{RRelease}"; break;
       case K::Wait: {
+        // The shortest text that reads back as the same number.
         char buf[32];
-        std::snprintf(buf, sizeof buf, "{Wait %.6g}", e.seconds);
-        out += buf;
+        const auto r = std::to_chars(buf, buf + sizeof buf, e.seconds);
+        out += "{Wait " + std::string(buf, r.ptr) + "}";
         break;
       }
     }

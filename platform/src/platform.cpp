@@ -18,6 +18,11 @@ std::string Platform::WaitKey() {
   }
 }
 
+const TextScreen& Platform::ShownScreen() const {
+  const TextScreen* shown = hdisplay_ ? hdisplay_->Shown() : nullptr;
+  return shown ? *shown : screen;
+}
+
 Platform::~Platform() {
   files.CloseAll();
   // Services go before the terminal session that backs them.
@@ -59,7 +64,8 @@ std::unique_ptr<Platform> MakeHeadlessPlatform(Settings settings, std::string_vi
   p->tones_ = std::move(tones);
   p->display_ = std::move(display);
   p->mouse_ = std::move(hmouse);
-  p->keyboard_ = std::make_unique<HeadlessKeyboard>(*in);
+  Platform* shown = p.get();
+  p->keyboard_ = std::make_unique<HeadlessKeyboard>(*in, [shown] { shown->Present(); });
   if (machine.Monochrome()) p->screen.SetCursorShape(12, 13);
   return p;
 }

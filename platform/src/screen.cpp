@@ -98,9 +98,9 @@ void TextScreen::Clear() {
 void TextScreen::ScrollUp(int top, int bottom, std::uint8_t attr) {
   top = std::clamp(top, 1, kRows);
   bottom = std::clamp(bottom, 1, kRows);
-  for (int r = top; r < bottom; ++r)
-    for (int c = 1; c <= kCols; ++c) Ref(r, c) = Ref(r + 1, c);
-  for (int c = 1; c <= kCols; ++c) Ref(bottom, c) = Cell{' ', attr};
+  // The rows lie one after the other: the block below the top moves up whole.
+  if (top < bottom) std::copy(&Ref(top + 1, 1), &Ref(bottom, 1) + kCols, &Ref(top, 1));
+  std::fill(&Ref(bottom, 1), &Ref(bottom, 1) + kCols, Cell{' ', attr});
   ++generation_;
 }
 

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "ascii.h"
+#include "platform/cp437.h"
 
 namespace kevul {
 
@@ -23,10 +25,29 @@ const Settings::Section* Settings::Find(std::string_view name) const {
   return const_cast<Settings*>(this)->Find(name);
 }
 
+namespace {
+
+// Whether a line holds only text: no control characters (a tab is a
+// blank) and bytes above 127 only as whole UTF-8 characters.
+bool TextOnly(std::string_view line) {
+  constexpr char32_t kFirstPrintable = 0x20, kDel = 0x7F, kLastControl = 0x9F, kMalformed = 0xFFFD;
+  for (std::size_t pos = 0; pos < line.size();) {
+    const char32_t c = cp437::DecodeUtf8(line, pos);
+    if (c == '\t') continue;
+    if (c < kFirstPrintable || (c >= kDel && c <= kLastControl) || c == kMalformed) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 Settings Settings::Parse(std::string_view text, std::vector<std::string>* errors) {
   Settings out;
   std::string current;
   int lineNo = 0;
+  auto report = [&](const std::string& what) {
+    if (errors) errors->push_back("line " + std::to_string(lineNo) + ": " + what);
+  };
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -34,30 +55,40 @@ Settings Settings::Parse(std::string_view text, std::vector<std::string>* errors
     ++lineNo;
     line = TrimSpace(line);
     if (line.empty() || line.front() == '#' || line.front() == ';') continue;
+    if (!TextOnly(line)) {
+      report("not text (control characters or bytes that are no UTF-8)");
+      continue;
+    }
     if (line.front() == '[') {
-      if (line.back() != ']' || line.size() < 3) {
-        if (errors) errors->push_back("line " + std::to_string(lineNo) + ": bad section heading");
+      const std::string name = line.back() == ']' ? Lower(TrimSpace(line.substr(1, line.size() - 2))) : std::string();
+      if (line.back() != ']' || name.empty()) {
+        report(line.back() != ']' ? "a section heading without its ]" : "a section heading without a name");
         continue;
       }
-      current = Lower(TrimSpace(line.substr(1, line.size() - 2)));
-      if (!out.Find(current)) out.sections_.push_back(Section{current, {}});
+      current = name;
+      if (!out.Find(current)) out.sections_.push_back(Section{current, {}, lineNo});
       continue;
     }
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos || TrimSpace(line.substr(0, eq)).empty()) {
-      if (errors) errors->push_back("line " + std::to_string(lineNo) + ": expected key = value");
+      report("expected key = value");
       continue;
     }
     if (current.empty()) {
-      if (errors) errors->push_back("line " + std::to_string(lineNo) + ": key outside a section");
+      report("key outside a section");
       continue;
     }
-    out.Set(current, TrimSpace(line.substr(0, eq)), TrimSpace(line.substr(eq + 1)));
+    out.SetAt(current, TrimSpace(line.substr(0, eq)), TrimSpace(line.substr(eq + 1)), lineNo);
   }
   return out;
 }
 
 Settings Settings::Load(const std::string& path, std::vector<std::string>* errors) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (errors) errors->push_back(path + " is a folder, not a settings file");
+    return Settings{};
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (errors) errors->push_back("cannot read settings file " + path);
@@ -75,8 +106,8 @@ std::optional<std::string> Settings::Get(std::string_view section, std::string_v
   const Section* s = Find(section);
   if (!s) return std::nullopt;
   const std::string k = Lower(key);
-  for (const auto& [name, value] : s->entries)
-    if (name == k) return value;
+  for (const auto& e : s->entries)
+    if (e.key == k) return e.value;
   return std::nullopt;
 }
 
@@ -96,44 +127,70 @@ long Settings::GetInt(std::string_view section, std::string_view key, long fallb
   return out;
 }
 
+std::optional<bool> ParseBool(std::string_view text) {
+  const std::string s = Lower(text);
+  if (s == "yes" || s == "on" || s == "true" || s == "1") return true;
+  if (s == "no" || s == "off" || s == "false" || s == "0") return false;
+  return std::nullopt;
+}
+
 bool Settings::GetBool(std::string_view section, std::string_view key, bool fallback) const {
   auto v = Get(section, key);
   if (!v) return fallback;
-  const std::string s = Lower(*v);
-  if (s == "yes" || s == "on" || s == "true" || s == "1") return true;
-  if (s == "no" || s == "off" || s == "false" || s == "0") return false;
-  return fallback;
+  return ParseBool(*v).value_or(fallback);
 }
 
-void Settings::Set(std::string_view section, std::string_view key, std::string_view value) {
+void Settings::Set(std::string_view section, std::string_view key, std::string_view value) { SetAt(section, key, value, 0); }
+
+void Settings::SetAt(std::string_view section, std::string_view key, std::string_view value, int line) {
   Section* s = Find(section);
   if (!s) {
-    sections_.push_back(Section{Lower(section), {}});
+    sections_.push_back(Section{Lower(section), {}, line});
     s = &sections_.back();
   }
   const std::string k = Lower(key);
-  for (auto& [name, v] : s->entries)
-    if (name == k) {
-      v = std::string(value);
+  for (auto& e : s->entries)
+    if (e.key == k) {
+      e.value = std::string(value);
+      e.line = line;
       return;
     }
-  s->entries.emplace_back(k, std::string(value));
+  s->entries.push_back(Entry{k, std::string(value), line});
 }
 
 std::vector<std::string> Settings::Keys(std::string_view section) const {
   std::vector<std::string> out;
   if (const Section* s = Find(section))
-    for (const auto& e : s->entries) out.push_back(e.first);
+    for (const auto& e : s->entries) out.push_back(e.key);
   return out;
 }
 
 bool Settings::HasSection(std::string_view section) const { return Find(section) != nullptr; }
 
+std::vector<std::string> Settings::Sections() const {
+  std::vector<std::string> out;
+  for (const auto& s : sections_) out.push_back(s.name);
+  return out;
+}
+
+std::string Settings::Where(std::string_view section, std::string_view key) const {
+  const Section* s = Find(section);
+  if (!s) return {};
+  int line = s->line;
+  if (!key.empty()) {
+    line = 0;
+    const std::string k = Lower(key);
+    for (const auto& e : s->entries)
+      if (e.key == k) line = e.line;
+  }
+  return line > 0 ? "line " + std::to_string(line) + ": " : std::string();
+}
+
 std::string Settings::Serialize() const {
   std::string out;
   for (const auto& s : sections_) {
     out += "[" + s.name + "]\n";
-    for (const auto& [k, v] : s.entries) out += k + " = " + v + "\n";
+    for (const auto& e : s.entries) out += e.key + " = " + e.value + "\n";
   }
   return out;
 }
@@ -161,28 +218,42 @@ std::uint16_t MachineFacts::EquipmentWord() const {
 
 MachineFacts MachineFacts::FromSettings(const Settings& settings, std::vector<std::string>* errors) {
   MachineFacts m;
+  auto report = [&](std::string_view key, const std::string& e) {
+    if (errors) errors->push_back(settings.Where("machine", key) + e);
+  };
   const std::string video = Lower(settings.GetOr("machine", "video", "colour"));
   if (video == "mono" || video == "monochrome" || video == "7") {
     m.videoMode = 7;
   } else if (video == "colour" || video == "color" || video == "3") {
     m.videoMode = 3;
-  } else if (errors) {
-    errors->push_back("machine: video must be colour or mono, not " + video);
+  } else {
+    report("video", "video must be colour or mono, not " + video);
   }
-  m.disketteDrives = static_cast<int>(std::clamp(settings.GetInt("machine", "diskettes", 2), 0L, static_cast<long>(kMaxDiskettes)));
+  const long diskettes = settings.GetInt("machine", "diskettes", -1);
+  if (settings.Get("machine", "diskettes") && (diskettes < 0 || diskettes > kMaxDiskettes))
+    report("diskettes", "diskettes must be a number from 0 to " + std::to_string(kMaxDiskettes) + ", not " +
+                            settings.GetOr("machine", "diskettes", ""));
+  else if (diskettes >= 0)
+    m.disketteDrives = static_cast<int>(diskettes);
   const std::string dos = settings.GetOr("machine", "dos", "6.22");
   const auto dot = dos.find('.');
   int major = 0, minor = 0;
+  const char* end = dos.data() + dos.size();
   const auto r1 = std::from_chars(dos.data(), dos.data() + (dot == std::string::npos ? dos.size() : dot), major);
-  bool ok = r1.ec == std::errc{};
-  if (ok && dot != std::string::npos) ok = std::from_chars(dos.data() + dot + 1, dos.data() + dos.size(), minor).ec == std::errc{};
+  bool ok = r1.ec == std::errc{} && r1.ptr == dos.data() + (dot == std::string::npos ? dos.size() : dot);
+  if (ok && dot != std::string::npos) {
+    const auto r2 = std::from_chars(dos.data() + dot + 1, end, minor);
+    ok = r2.ec == std::errc{} && r2.ptr == end && dot + 1 < dos.size();
+  }
   if (ok && major > 0 && major < 100 && minor >= 0 && minor < 100) {
     m.dosMajor = major;
     m.dosMinor = minor;
-  } else if (errors) {
-    errors->push_back("machine: dos must be a version like 6.22, not " + dos);
+  } else {
+    report("dos", "dos must be a version like 6.22, not " + dos);
   }
-  m.paletteAllowed = settings.GetBool("machine", "palette", true);
+  const auto palette = ParseBool(settings.GetOr("machine", "palette", "yes"));
+  if (!palette) report("palette", "palette must be yes or no, not " + settings.GetOr("machine", "palette", ""));
+  m.paletteAllowed = palette.value_or(true);
   return m;
 }
 

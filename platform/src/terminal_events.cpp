@@ -7,6 +7,9 @@
 
 #include <cerrno>
 
+#include "platform/keys.h"
+#include "terminal_rescue.h"
+
 namespace kevul::terminal {
 
 namespace {
@@ -15,6 +18,8 @@ namespace {
 // with a key arrives as ESC and the key in one burst.
 constexpr auto kEscapeDelay = std::chrono::milliseconds(40);
 constexpr std::size_t kTypeAhead = 256;
+// Ctrl-C as the keyboard gives it.
+constexpr char kCtrlCKey[] = {static_cast<char>(keys::kCtrlC), '\0'};
 
 }  // namespace
 
@@ -54,11 +59,16 @@ void Session::DecodePending() {
     if (e.kind == InputEvent::Kind::Incomplete || e.length == 0) e.length = pending_.size();
     pending_.erase(0, e.length);
     if (e.kind == InputEvent::Kind::Key) {
-      // Keys typed while the screen cannot be shown would act unseen.
+      // Keys typed while the screen cannot be shown would act unseen; only
+      // Ctrl-C is heard then, and ends the program as the signal would.
+      if (tooSmall_ && e.key.key == kCtrlCKey) EndAsInterrupted();
       if (!tooSmall_ && keys_.size() < kTypeAhead) keys_.push_back(std::move(e.key));
     } else if (e.kind == InputEvent::Kind::Mouse) {
-      // No clicks on a screen that cannot be seen (releases still count).
-      if (tooSmall_ && e.mouse.kind == MouseReport::Kind::Press) e.mouse.kind = MouseReport::Kind::Move;
+      // No clicks on a screen that cannot be seen, nor beyond the 80 x 25
+      // cells of a larger terminal (releases still count).
+      const bool onScreen = e.mouse.row >= 1 && e.mouse.row <= TextScreen::kRows && e.mouse.col >= 1 &&
+                            e.mouse.col <= TextScreen::kCols;
+      if ((tooSmall_ || !onScreen) && e.mouse.kind == MouseReport::Kind::Press) e.mouse.kind = MouseReport::Kind::Move;
       mouse_.Apply(e.mouse);
     }
   }

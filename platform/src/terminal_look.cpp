@@ -55,9 +55,11 @@ std::vector<std::string> SizeMessage(int rows, int cols) {
   if (rows <= 0 || cols <= 0) return {};
   const std::vector<std::string> text = {
       "Terminale troppo piccolo (" + std::to_string(cols) + " x " + std::to_string(rows) + ").",
-      "Allargare la finestra ad almeno 80 x 25.",
+      "Allargare la finestra ad almeno 80 x 25",
+      "o dare Ctrl-C per uscire.",
       "",
-      "The terminal is too small: please resize it to 80 x 25.",
+      "The terminal is too small: resize it",
+      "to 80 x 25, or press Ctrl-C to quit.",
   };
   const auto width = static_cast<std::size_t>(cols);
   std::vector<std::string> lines(static_cast<std::size_t>(rows), std::string(width, ' '));

@@ -17,6 +17,8 @@ namespace {
 // terminal modes and the bytes that undo ours, so that a killed program
 // leaves a usable terminal behind. Armed while a session is open.
 constexpr std::array<int, 5> kFatalSignals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT};
+// The shell's exit status of a process ended by SIGINT.
+constexpr int kInterruptedExit = 128 + SIGINT;
 
 struct ProcessTerminal {
   bool sessionOpen = false;  // touched only outside handlers
@@ -29,7 +31,8 @@ struct ProcessTerminal {
 };
 ProcessTerminal gProcessTerminal;  // see above: the signal handler's state
 
-void RescueTerminal(int sig) {
+// The shell's terminal back, once (a handler's work: nothing but system calls).
+void PutTerminalBack() {
   ProcessTerminal& p = gProcessTerminal;
   if (p.armed) {
     p.armed = 0;
@@ -37,6 +40,11 @@ void RescueTerminal(int sig) {
     (void)ignored;
     ::tcsetattr(p.fd, TCSADRAIN, &p.shellModes);
   }
+}
+
+void RescueTerminal(int sig) {
+  ProcessTerminal& p = gProcessTerminal;
+  PutTerminalBack();
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
     if (kFatalSignals[i] == sig) ::sigaction(sig, &p.previous[i], nullptr);
   ::raise(sig);  // delivered on return, with the previous disposition
@@ -63,6 +71,20 @@ void DisarmRescue() {
   if (!p.armed) return;
   p.armed = 0;
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i) ::sigaction(kFatalSignals[i], &p.previous[i], nullptr);
+}
+
+void EndAsInterrupted() {
+  PutTerminalBack();
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  ::sigaction(SIGINT, &plain, nullptr);
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  ::sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
+  ::raise(SIGINT);
+  ::_exit(kInterruptedExit);  // not reached: the signal ends the process
 }
 
 bool SessionOpen() { return gProcessTerminal.sessionOpen; }

@@ -18,4 +18,9 @@ void SetSessionOpen(bool open);
 void ArmRescue(int fd, const termios& shellModes, const std::string& undo);
 void DisarmRescue();
 
+// Ends the program as an interrupt signal would: the terminal put back (when
+// the rescue is armed), nothing more written or saved, and the process ends
+// by SIGINT whatever the disposition it was started with.
+[[noreturn]] void EndAsInterrupted();
+
 }  // namespace kevul::terminal

@@ -84,7 +84,9 @@ bool Session::Start(std::string* error) {
     return fail("the programs need a terminal (standard input and output are not one)");
   const std::string type = device_.termType.empty() ? std::string(std::getenv("TERM") ? std::getenv("TERM") : "")
                                                     : device_.termType;
-  if (type.empty() || type == "dumb") return fail("the terminal type is not set (TERM)");
+  if (type.empty()) return fail("the terminal type is not set (TERM)");
+  if (type == "dumb")
+    return fail("the terminal type dumb cannot run the programs: it has no cursor movement, colours or function keys");
 
   // Wide characters need a UTF-8 character set for the CP437 glyphs.
   std::setlocale(LC_CTYPE, "");

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace kevul {
 
@@ -14,8 +15,13 @@ constexpr std::int64_t kMicrosPerDay = 86400LL * 1000000LL;
 bool VirtualClock::ParseStart(std::string_view text, std::int64_t& micros) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   const std::string t(text);
-  const int n = std::sscanf(t.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s);
-  if (n != 3 && n != 5 && n != 6) return false;
+  // A date alone, or with hours and minutes (and seconds); nothing after.
+  int used = 0, usedTime = 0, usedSeconds = 0;
+  if (std::sscanf(t.c_str(), "%4d-%2d-%2d%n %2d:%2d%n:%2d%n", &y, &mo, &d, &used, &h, &mi, &usedTime, &s,
+                  &usedSeconds) < 3)
+    return false;
+  const int end = usedSeconds ? usedSeconds : usedTime ? usedTime : used;
+  if (static_cast<std::size_t>(end) != t.size()) return false;
   using namespace std::chrono;
   const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
   if (!ymd.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return false;
@@ -49,7 +55,16 @@ LocalTime VirtualClock::Now() {
   return t;
 }
 
-void VirtualClock::Advance(double seconds) { micros_ += static_cast<std::int64_t>(std::llround(seconds * 1e6)); }
+std::int64_t VirtualClock::MicrosAfter(double seconds) const {
+  // Time only goes on, and stops at the end of what the clock can count.
+  constexpr std::int64_t kLast = std::numeric_limits<std::int64_t>::max();
+  if (!(seconds > 0)) return micros_;
+  const double micros = seconds * 1e6;
+  const std::int64_t step = micros >= static_cast<double>(kLast) ? kLast : std::llround(micros);
+  return micros_ > kLast - step ? kLast : micros_ + step;
+}
+
+void VirtualClock::Advance(double seconds) { micros_ = MicrosAfter(seconds); }
 
 void VirtualClock::Idle() {
   Advance(idleStep);

@@ -341,6 +341,13 @@ TEST(CommandInterpreter, XcopyCopiesSubfoldersAndRefusesACyclicCopy) {
   EXPECT_EQ(m.Read("a/LAS/SUB/B.LAS"), "b");
   EXPECT_EQ(m.Run("XCOPY KEVULLAS KEVULLAS\\SUB\\ /S/Y"), 4) << m.Row(1) << "|" << m.Row(2);
   EXPECT_EQ(m.Row(1), "Cannot perform a cyclic copy");
+  // Into folders yet to be made inside the source, named from where it is.
+  ASSERT_EQ(m.Run("CD KEVULLAS"), 0);
+  EXPECT_EQ(m.Run("XCOPY C: NEW\\ /E/Y"), 4);
+  EXPECT_EQ(m.Row(2), "Cannot perform a cyclic copy");
+  EXPECT_EQ(m.Run("XCOPY \\KEVULLAS NEW\\DEEP\\ /S/Y"), 4);
+  EXPECT_EQ(m.Row(3), "Cannot perform a cyclic copy");
+  EXPECT_FALSE(std::filesystem::exists(m.Host("c/KEVULLAS/NEW")));
 }
 
 TEST(CommandInterpreter, DelAsksBeforeAllFilesButNotForTheQuickPattern) {
@@ -522,6 +529,17 @@ TEST(CommandInterpreter, ProgramsAreStartedByName) {
 
   EXPECT_EQ(m.Run("WINWORD DOC.RTF"), 1);
   EXPECT_EQ(m.Row(2), "Bad command or file name");
+}
+
+// A host program reads a "<" redirection from the file the interpreter
+// opened, from its start, not by the file's host path again.
+TEST(CommandInterpreter, AHostProgramReadsTheRedirectedInputFromItsStart) {
+  Machine m(MachineSettings().Set("commands", "HOSTCAT", "cat"));
+  m.Write("c/IN.TXT", "first line");
+  ASSERT_EQ(m.Run("HOSTCAT <IN.TXT"), 0);
+  EXPECT_EQ(m.Row(1).substr(0, 10), "first line");
+  ASSERT_EQ(m.Run("HOSTCAT <IN.TXT >OUT.TXT"), 0);
+  EXPECT_EQ(m.Read("c/OUT.TXT"), "first line");
 }
 
 TEST(CommandInterpreter, StandInArgumentsKeepQuotesTogetherAndTranslateQuotedPaths) {

@@ -47,7 +47,8 @@ DosError Expected(SysCall call, int err, bool sticky) {
 const char* CallName(SysCall c) {
   static constexpr const char* kNames[] = {"Open", "Close", "Pread", "Pwrite", "Fstat", "Lstat", "Ftruncate",
                                            "Lock", "Unlink", "Rename", "Mkdir", "Rmdir", "ReadDir", "Chmod",
-                                           "GetAttr", "SetAttr", "Spawn", "Send", "Write", "Wait", "FreeSpace", "SetTimes"};
+                                           "GetAttr", "SetAttr", "Spawn", "Send", "Write", "Wait", "FreeSpace", "SetTimes",
+                                           "Look"};
   return kNames[static_cast<int>(c)];
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -43,6 +44,45 @@ TEST(KeyScript, FormatsBackToTheSameEvents) {
   const std::string script = "ab{Enter}{S-F3}{A-X}{C-Home}{S-Home}{#7}{{{Click 3,7}{Wait 0.5}{RPress 2,2}{RRelease}{A-=}";
   const auto events = ParseKeyScript(script);
   EXPECT_EQ(ParseKeyScript(FormatKeyScript(events)), events);
+  // Control characters typed with Ctrl keep their shift state (a chain
+  // hands the script on in this form), and waits their exact length.
+  const auto shifted = ParseKeyScript("{C-A}{#1}{C-Z}{S-Tab}{Tab}{#200}{Wait 0.1}{Wait 123.456789}{Wait 1000000}");
+  EXPECT_EQ(ParseKeyScript(FormatKeyScript(shifted)), shifted) << FormatKeyScript(shifted);
+}
+
+// Every number of a script is checked against its range, at both edges.
+TEST(KeyScript, NumbersAtTheEdgesOfTheirRanges) {
+  struct Case {
+    const char* script;
+    bool understood;
+  };
+  const Case cases[] = {
+      {"{Wait 0}", true},          {"{Wait 1000000}", true},      {"{Wait 1000000.5}", false},
+      {"{Wait 1e300}", false},     {"{Wait inf}", false},         {"{Wait }", false},
+      {"{Move 1,1}", true},        {"{Move 25,80}", true},        {"{Move 26,1}", false},
+      {"{Move 1,81}", false},      {"{Press 0,1}", false},        {"{RPress -1,5}", false},
+      {"{Click 3, 7 }", true},     {"{Click 3,7,9}", false},      {"{Move 7,2147483648}", false},
+      {"{#255}", true},            {"{#256}", false},             {"{#-1}", false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> errors;
+    const auto events = ParseKeyScript(c.script, &errors);
+    EXPECT_EQ(errors.empty(), c.understood) << c.script;
+    EXPECT_EQ(events.empty(), !c.understood) << c.script;
+  }
+}
+
+// The clock stops at the end of what it can count, however long a wait.
+TEST(VirtualClock, AdvancesNeverPastWhatItCanCount) {
+  VirtualClock clock("2026-12-21 09:00:00");
+  const std::int64_t start = clock.Micros();
+  clock.Advance(-5);
+  clock.Advance(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(clock.Micros(), start);
+  clock.Advance(9223000000000.0);
+  clock.Advance(1e300);
+  EXPECT_EQ(clock.Micros(), std::numeric_limits<std::int64_t>::max());
+  clock.Now();  // a date far beyond any, read without harm
 }
 
 TEST(HeadlessKeyboard, FlushKeepsScriptedKeysAndShiftFollowsTheKey) {
@@ -157,3 +197,26 @@ TEST(Settings, ParsesSectionsKeysAndReportsBadLines) {
 }
 
 }  // namespace
+
+namespace kevul {
+namespace {
+
+// A program that ends clears its screen after the operator saw it: the run's
+// dump is what was shown last, not the cleared cells.
+TEST(HeadlessDisplay, TheScreenShownLastIsKeptForTheDump) {
+  Settings s;
+  s.Set("headless", "keys", "x");
+  auto p = MakeHeadlessPlatform(s);
+  EXPECT_EQ(&p->ShownScreen(), &p->screen);  // nothing shown yet: the screen itself
+  p->screen.PrintAt(3, 5, "Fine lavoro");
+  EXPECT_EQ(p->WaitKey(), "x");  // shown while the key was awaited
+  p->screen.Clear();
+  p->screen.PrintAt(1, 1, "never shown");
+  EXPECT_EQ(p->ShownScreen().RowText(3).substr(4, 11), "Fine lavoro");
+  EXPECT_EQ(DumpScreen(p->ShownScreen(), false).find("never shown"), std::string::npos);
+  p->Present();
+  EXPECT_EQ(p->ShownScreen().RowText(1).substr(0, 11), "never shown");
+}
+
+}  // namespace
+}  // namespace kevul

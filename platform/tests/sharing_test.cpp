@@ -3,85 +3,17 @@
 // opens, reads, writes and locks on command.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
+#include <map>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "dos_fixture.h"
-
-extern char** environ;
+#include "file_holder_process.h"
 
 using namespace kevul;
 using kevul::testing::DosFixture;
+using kevul::testing::Holder;
 
 namespace {
-
-
-std::string HolderExecutable() {
-  if (const char* bin = std::getenv("KEVUL_BIN_DIR")) return std::string(bin) + "/kevul_file_holder";
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "kevul_file_holder")
-      .string();
-}
-
-class Holder {
- public:
-  explicit Holder(const std::string& settings) {
-    int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    const std::string exe = HolderExecutable();
-    std::vector<char*> argv = {const_cast<char*>(exe.c_str()), const_cast<char*>(settings.c_str()), nullptr};
-    if (::posix_spawn(&pid_, exe.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    ::close(in[0]);
-    ::close(out[1]);
-    to_ = in[1];
-    from_ = ::fdopen(out[0], "r");
-  }
-  ~Holder() {
-    if (pid_ > 0) {
-      Send("quit");
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (from_) std::fclose(from_);
-    if (to_ >= 0) ::close(to_);
-  }
-  Holder(const Holder&) = delete;
-  Holder& operator=(const Holder&) = delete;
-
-  bool Alive() const { return pid_ > 0 && from_; }
-  std::string Send(const std::string& line) {
-    const std::string l = line + "\n";
-    if (::write(to_, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return "write failed";
-    return Reply();
-  }
-  std::string Reply() {
-    char buf[4096];
-    if (!std::fgets(buf, sizeof buf, from_)) return "no answer";
-    std::string r = buf;
-    if (!r.empty() && r.back() == '\n') r.pop_back();
-    return r;
-  }
-  int Code(const std::string& line) { return std::atoi(Send(line).c_str()); }
-  void Kill() {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int to_ = -1;
-  FILE* from_ = nullptr;
-};
 
 struct Mode {
   Access access;
@@ -316,6 +248,93 @@ TEST_F(Sharing, LocksHoldAcrossAChain) {
   EXPECT_EQ(holder.Send("chain 2"), "0 ready");
   EXPECT_EQ(fx.files.Open(1, "\\DATA\\SHARED.DAT", OpenSpec{FileMode::Input}), DosError::PermissionDenied);
   EXPECT_EQ(holder.Send("get 2 0"), "0 67");
+}
+
+// Two programs open one file at the same instant, a thousand times over,
+// in modes that exclude each other: exactly one of the two gets it (never
+// both, never neither); in modes that agree, both do.
+class Contender {
+ public:
+  // A child process that, each time it is told, opens the file, answers
+  // its error number, and closes it when told again.
+  // The pipes' other ends are closed in the child, so that it sees the end
+  // of the orders when the test closes its own.
+  Contender(const Settings& settings, const std::string& name, const OpenSpec& spec, int go, int done, int answers,
+            std::initializer_list<int> othersEnds) {
+    pid_ = ::fork();
+    if (pid_ != 0) return;
+    for (int fd : othersEnds) ::close(fd);
+    DosWorld world(settings);
+    FileTable files(&world);
+    char c = 0;
+    while (::read(go, &c, 1) == 1) {
+      const auto code = static_cast<unsigned char>(Code(files.Open(1, name, spec)));
+      if (::write(answers, &code, 1) != 1 || ::read(done, &c, 1) != 1) break;
+      files.CloseAll();
+      const unsigned char closed = 0;
+      if (::write(answers, &closed, 1) != 1) break;
+    }
+    ::_exit(0);
+  }
+  ~Contender() {
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  Contender(const Contender&) = delete;
+  Contender& operator=(const Contender&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+TEST_F(Sharing, OfTwoOpensAtTheSameInstantExactlyOneWinsWhenTheyExcludeEachOther) {
+  struct Case {
+    const char* name;
+    OpenSpec first, second;
+    int winners;  // how many of the two get the file
+    int pairs;
+  };
+  const Case cases[] = {
+      {"both deny reading and writing", OpenSpec{FileMode::Binary, Access::ReadWrite, Share::DenyReadWrite, 1},
+       OpenSpec{FileMode::Binary, Access::ReadWrite, Share::DenyReadWrite, 1}, 1, 1000},
+      {"a reader that denies writing, a writer", OpenSpec{FileMode::Binary, Access::Read, Share::DenyWrite, 1},
+       OpenSpec{FileMode::Binary, Access::Write, Share::DenyNone, 1}, 1, 300},
+      {"both in compatibility mode", OpenSpec{FileMode::Random, Access::Default, Share::Compatibility, 5},
+       OpenSpec{FileMode::Random, Access::Default, Share::Compatibility, 5}, 1, 300},
+      {"both sharing", OpenSpec{FileMode::Random, Access::Default, Share::DenyNone, 5},
+       OpenSpec{FileMode::Binary, Access::Read, Share::DenyNone, 1}, 2, 300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int go[2], done[2], answers[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    ASSERT_EQ(::pipe(answers), 0);
+    std::map<int, int> outcomes;  // winners of a pair -> pairs
+    {
+      Contender a(fx.settings, "C:\\DATA\\SHARED.DAT", c.first, go[0], done[0], answers[1], {go[1], done[1], answers[0]});
+      Contender b(fx.settings, "C:\\DATA\\SHARED.DAT", c.second, go[0], done[0], answers[1], {go[1], done[1], answers[0]});
+      for (int pair = 0; pair < c.pairs; ++pair) {
+        const char both[2] = {'g', 'g'};
+        ASSERT_EQ(::write(go[1], both, 2), 2);  // the two wake together
+        unsigned char codes[2] = {};
+        ASSERT_EQ(::read(answers[0], &codes[0], 1), 1);
+        ASSERT_EQ(::read(answers[0], &codes[1], 1), 1);
+        int winners = 0;
+        for (unsigned char code : codes) {
+          EXPECT_TRUE(code == 0 || code == 70) << int{code};
+          winners += code == 0;
+        }
+        ++outcomes[winners];
+        ASSERT_EQ(::write(done[1], both, 2), 2);
+        ASSERT_EQ(::read(answers[0], &codes[0], 1), 1);
+        ASSERT_EQ(::read(answers[0], &codes[1], 1), 1);
+      }
+      ::close(go[1]);  // the contenders end
+      ::close(done[1]);
+    }
+    for (int fd : {go[0], done[0], answers[0], answers[1]}) ::close(fd);
+    EXPECT_EQ(outcomes, (std::map<int, int>{{c.winners, c.pairs}}));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <cstdlib>
 #include <termios.h>
 #include <unistd.h>
 
@@ -116,6 +119,7 @@ TEST_F(PtyTerminal, RefusesUnknownTerminalsAndASecondSession) {
   EXPECT_FALSE(terminal::OpenDevice(PtyDevice("no-such-terminal"), screen_, {}, {}, other, &error));
   EXPECT_NE(error.find("no-such-terminal"), std::string::npos) << error;
   EXPECT_FALSE(terminal::OpenDevice(PtyDevice("dumb"), screen_, {}, {}, other, &error));
+  EXPECT_NE(error.find("dumb cannot run the programs"), std::string::npos) << error;
 
   ASSERT_TRUE(OpenTerminal());
   EXPECT_FALSE(terminal::OpenDevice(PtyDevice(), screen_, {}, {}, other, &error));
@@ -290,6 +294,65 @@ TEST_F(PtyTerminal, SmallTerminalIsAskedForItsSizeAndShowsWhatIsNeeded) {
   EXPECT_FALSE(ReadUntil("hidden while too small").empty());
   Type("b");
   EXPECT_EQ(NextKey(), "b");
+}
+
+// Ctrl-C on the notice of a terminal too small is the way out: the program
+// ends as the interrupt signal would end it, the terminal put back.
+TEST_F(PtyTerminal, CtrlCOnTheTooSmallNoticeEndsTheProgramAsTheSignalWould) {
+  Resize(10, 40);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    terminal::Device device = PtyDevice();
+    device.restoreOnSignals = true;
+    terminal::TerminalServices services;
+    std::string error;
+    if (!terminal::OpenDevice(device, screen_, {}, {}, services, &error)) ::_exit(1);
+    for (int i = 0; i < 1000; ++i) {  // a program waiting for a key
+      if (!services.keyboard->Poll().empty()) ::_exit(2);
+      services.clock->Idle();
+    }
+    ::_exit(3);
+  }
+  EXPECT_FALSE(ReadUntil("Ctrl-C").empty());
+  EXPECT_FALSE(CanonicalMode());
+  Type("\x03");
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_TRUE(CanonicalMode());
+  EXPECT_NE(ReadAll().find("\033[?1049l"), std::string::npos) << "the terminal's own screen back";
+}
+
+// On a terminal larger than 80 x 25, a click beyond the screen's cells is
+// no click at all (not one on its last row or column).
+TEST_F(PtyTerminal, AClickBeyondTheScreenIsNoClick) {
+  Resize(40, 120);
+  ASSERT_TRUE(OpenTerminal());
+  std::int16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  services_.mouse->Call(ax, bx, cx, dx);
+  struct Case {
+    const char* report;  // a press and its release
+    int buttons, col, row;
+  };
+  const Case cases[] = {
+      {"\033[<0;10;30M\033[<0;10;30m", 0, 10, 25},  // below row 25
+      {"\033[<0;100;5M\033[<0;100;5m", 0, 80, 5},   // right of column 80
+      {"\033[<2;90;35M\033[<2;90;35m", 0, 80, 25},  // the right button, beyond both
+      {"\033[<0;80;25M\033[<0;80;25m", 1, 80, 25},  // the last cell itself
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report);
+    Type(c.report);
+    pollfd p{slave_, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 5000), 1);
+    services_.clock->Idle();
+    ax = 3;
+    services_.mouse->Call(ax, bx, cx, dx);
+    EXPECT_EQ(bx, c.buttons);
+    EXPECT_EQ(cx, (c.col - 1) * mousedriver::kCellPixels);
+    EXPECT_EQ(dx, (c.row - 1) * mousedriver::kCellPixels);
+  }
 }
 
 }  // namespace

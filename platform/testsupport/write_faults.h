@@ -30,9 +30,9 @@ class WriteFaults : public FaultySysCalls {
     return it == writes_.end() ? 0 : it->second;
   }
 
-  int Open(const char* path, int flags, mode_t mode) override {
-    const int fd = FaultySysCalls::Open(path, flags, mode);
-    if (fd >= 0) names_[fd] = Upper(BaseName(path));
+  int Open(int dirFd, const char* name, int flags, mode_t mode) override {
+    const int fd = FaultySysCalls::Open(dirFd, name, flags, mode);
+    if (fd >= 0) names_[fd] = Upper(BaseName(name));
     return fd;
   }
   int Close(int fd) override {

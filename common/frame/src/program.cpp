@@ -1,6 +1,7 @@
 #include "common/frame/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include "common/base/int16.h"
 #include "common/base/textutil.h"
 #include "platform/handover.h"
+#include "platform/settings_check.h"
 
 namespace kevul {
 
@@ -45,7 +47,7 @@ void DumpHeadlessScreen(Platform& platform, std::string_view program, std::strin
   std::ofstream out(platform.settings().ResolvePath(*path), std::ios::app | std::ios::binary);
   if (!out) return;
   out << "--- " << program << (note.empty() ? "" : " ") << note << "\n";
-  out << DumpScreen(platform.screen, platform.settings().GetBool("headless", "dump-attributes", false));
+  out << DumpScreen(platform.ShownScreen(), platform.settings().GetBool("headless", "dump-attributes", false));
 }
 
 void ShowChainFailure(Platform& platform, std::string_view text) {
@@ -123,9 +125,17 @@ void PauseForOperator(Platform& platform) {
 
 }  // namespace
 
-int RunExecutable(std::string_view name, const ProgramMain& main) {
+int RunExecutable(std::string_view name, const ProgramMain& main, const std::vector<std::string>& ownSections) {
   std::vector<std::string> errors;
   Settings settings = LoadMachineSettings(&errors);
+  for (auto& e : CheckMachineSettings(settings, ownSections)) errors.push_back(std::move(e));
+  SortByLine(errors);
+  if (!errors.empty()) {
+    std::cerr << name << ": the machine settings " << (std::getenv(kMachineEnv) ? std::getenv(kMachineEnv) : "")
+              << " are not understood:\n";
+    for (const auto& e : errors) std::cerr << "  " << e << "\n";
+    return kSettingsRefused;
+  }
   std::string handoverError;
   std::optional<Handover> handover = TakeHandoverFromEnvironment(&handoverError);
   std::string error;
@@ -134,7 +144,6 @@ int RunExecutable(std::string_view name, const ProgramMain& main) {
     std::cerr << name << ": " << error << "\n";
     return 1;
   }
-  for (const auto& e : errors) platform->setupErrors.push_back(e);
 
   SharedBlock shared;
   if (handover) {

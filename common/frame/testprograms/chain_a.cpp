@@ -1,3 +1,3 @@
 #include "chain_programs.h"
 
-int main() { return kevul::RunExecutable("KEVULA", kevul::testprograms::ProgramA); }
+int main() { return kevul::RunExecutable("KEVULA", kevul::testprograms::ProgramA, {"test"}); }

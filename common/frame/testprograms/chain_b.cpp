@@ -1,3 +1,3 @@
 #include "chain_programs.h"
 
-int main() { return kevul::RunExecutable("KEVULB", kevul::testprograms::ProgramB); }
+int main() { return kevul::RunExecutable("KEVULB", kevul::testprograms::ProgramB, {"test"}); }

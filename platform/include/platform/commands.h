@@ -64,6 +64,7 @@
 namespace kevul {
 
 class Platform;
+class Settings;
 
 // The standard input and output of one command.
 class CommandIo {
@@ -78,8 +79,9 @@ class CommandIo {
   bool ReadLine(std::string& line);
   bool OutRedirected() const { return outNumber_ != 0; }
   bool InRedirected() const { return inNumber_ != 0; }
-  // Host path of the file the input comes from ("" for the keyboard or a device).
-  const std::string& InputHostPath() const { return inPath_; }
+  // The descriptor of the file the input comes from, for a host program to
+  // read from its start (-1 for the keyboard or a device).
+  int InputDescriptor() const;
   Platform& platform() { return platform_; }
 
  private:
@@ -88,7 +90,6 @@ class CommandIo {
   int outNumber_ = 0;  // file number of the output redirection, 0 none
   int inNumber_ = 0;
   bool inEnded_ = false;
-  std::string inPath_;  // host path of the input redirection (for host programs)
 };
 
 class CommandInterpreter {
@@ -119,5 +120,10 @@ class CommandInterpreter {
 
 // Runs one command line with a fresh interpreter; returns its exit code.
 int RunCommand(Platform& platform, std::string_view line);
+
+// The folders of the [commands] search path, as written.
+std::vector<std::string> SearchPath(const Settings& settings);
+// Whether [machine] windows names a Windows the interpreter knows.
+bool WindowsKnown(std::string_view windows);
 
 }  // namespace kevul

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,18 +60,38 @@ struct PrinterConfig {
   bool ready = true;
 };
 
+// An open descriptor of a host folder of a drive, reached from the drive's
+// own folder one name at a time with no symbolic link followed on the way;
+// every host access to a name of the DOS world goes through the descriptor
+// of its folder, so that a folder swapped for a link between the look and
+// the access leads nowhere outside. Closed when the last copy goes.
+class HostFolder {
+ public:
+  explicit HostFolder(int fd) : fd_(fd) {}
+  ~HostFolder();
+  HostFolder(const HostFolder&) = delete;
+  HostFolder& operator=(const HostFolder&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 // Where a DOS path lies.
 struct ResolvedPath {
   char drive = 0;
   DosDevice device = DosDevice::None;
   std::vector<std::string> folders;  // DOS folders from the drive's root
   std::string name;                  // last component ("" when the path names a folder)
-  std::string hostDir;               // host folder that holds it
+  std::string hostDir;               // host folder that holds it (for host programs and messages)
   std::string hostName;              // its host spelling, or the upper-case name for a new file
+  std::shared_ptr<const HostFolder> folder;  // hostDir, open (not for devices)
   bool exists = false;
   bool isDir = false;
 
   std::string HostPath() const { return name.empty() ? hostDir : hostDir + "/" + hostName; }
+  // The descriptor of the folder that holds the name.
+  int DirFd() const { return folder ? folder->fd() : -1; }
   // "C:\ZAZAVE\KEVULIVA.USE" ("C:\ZAZAVE" for a folder).
   std::string DosPath() const;
 };
@@ -83,6 +104,8 @@ class DosWorld {
 
   // Drive facts. A drive letter is 'A'-'Z' in either case.
   bool HasDrive(char letter) const;
+  // Whether the letter is another name of a drive (N = C:).
+  bool IsAlias(char letter) const;
   // The configuration of a drive, an alias followed to its drive.
   const DriveConfig* Drive(char letter) const;
   bool Removable(char letter) const;
@@ -112,14 +135,17 @@ class DosWorld {
   // answer (71); each folder is matched case-blind against the host names
   // that are DOS spellings (76 when missing); the last component is looked
   // up too unless it holds wildcards. Host symbolic links are not part of
-  // the DOS world. Device names resolve to their device.
+  // the DOS world: each folder is opened beneath the one before it, from
+  // the drive's own folder down, and a link in a folder's place is a
+  // missing folder; out.folder is the last one opened, and every access to
+  // the name goes through it. Device names resolve to their device.
   DosError Resolve(SysCalls& sys, std::string_view path, ResolvedPath& out, bool wildcards = false) const;
 
-  // The host spelling of a DOS name in a host folder: None when found,
-  // FileNotFound when absent, else the error of the host. The upper-case
-  // spelling wins when several differ only in case.
-  static DosError FindHostName(SysCalls& sys, const std::string& hostDir, const std::string& dosName,
-                           std::string& hostName, bool& isDir);
+  // The host spelling of a DOS name in an open host folder: None when
+  // found, FileNotFound when absent, else the error of the host. The
+  // upper-case spelling wins when several differ only in case.
+  static DosError FindHostName(SysCalls& sys, int dirFd, const std::string& dosName, std::string& hostName,
+                               bool& isDir);
 
   // A printer device's sink (PRN follows its alias); null when not set.
   const PrinterConfig* Printer(DosDevice device) const;

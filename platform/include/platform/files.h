@@ -13,7 +13,10 @@
 // open-file-description locks on marker bytes far beyond any data: every
 // handle holds a shared lock on the "open" byte and one per access and deny
 // bit it has; an open first holds its own markers, then asks whether another
-// handle holds a marker that refuses it, and gives up (70) when one does. The
+// handle holds a marker that refuses it, and gives up (70) when one does.
+// Two opens at the same instant that each see the other's markers step back
+// for a random moment and try again, so that of two opens that exclude each
+// other exactly one gets the file. The
 // locks belong to the open file description, so they hold across a chain's
 // exec for the files handed over, and they vanish the moment a holder dies.
 // Delete, rename, replace and truncation take the "open" byte exclusively,
@@ -40,7 +43,9 @@
 //
 // Record locks (LOCK / UNLOCK) are host locks on the data bytes; every read
 // and write through another handle checks them and gives 70 on a locked
-// range: each such read or write asks the host lock table.
+// range. A census in shared memory counts the record locks every program
+// holds on the file (lock_census.h), so that while none is held (nearly
+// always) a read or write asks the host lock table nothing.
 // Record locks are released when a file is handed to the next
 // program of a chain. A handle that denies reading and writing skips the
 // check: no other handle can exist.
@@ -54,6 +59,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +70,10 @@
 #include "platform/syscalls.h"
 
 namespace kevul {
+
+namespace files_internal {
+struct HostEntry;  // a name in an open host folder (inside the file table)
+}
 
 // Ctrl-Z: a DOS text file ends at it.
 inline constexpr char kTextEnd = '\x1A';
@@ -113,6 +123,10 @@ class FileTable {
   // outlive the table (or be set back to null before they go).
   void SetSysCalls(SysCalls* sys);
   SysCalls& sys() const { return *sys_; }
+  // The host calls of the census of record locks (lock_census.h), apart
+  // from the table's so that a test's faults in the table's calls strike
+  // the calls it counts; null gives the real ones.
+  void SetCensusSysCalls(SysCalls* sys) { censusSys_ = sys; }
   DosWorld* world() const { return world_; }
   // Where the CON device writes (nothing by default).
   void SetConsole(std::function<void(std::string_view)> out) { console_ = std::move(out); }
@@ -128,14 +142,17 @@ class FileTable {
   int FreeNumber() const;
   // The name the file was opened by.
   std::string DosName(int number) const;
+  // The host descriptor of an open file (-1 for a device or a number not
+  // open), for a host program to read it; the table keeps it.
+  int HostDescriptor(int number) const;
 
   // Binds a text to the record buffer of a random file (FIELD): GET fills it,
   // PUT writes it (padded with blanks or cut to the record length).
   DosError BindRecord(int number, std::string* buffer);
   // GET / PUT of record n (from 1); 0 means the record after the last one.
-  // A PUT writes the whole record in one host write; when the disk fills up
-  // part-way through a new record at the end, the file is cut back so that
-  // no part-record is left.
+  // A PUT (as every write to a file) that fails part-way leaves the file as
+  // it was: the old bytes of the record written back and the file's old
+  // length restored; the error reaches the caller.
   DosError Get(int number, std::int64_t record = 0);
   DosError Put(int number, std::int64_t record = 0);
   // Binary files: read / write bytes at the position (from 1; 0 = current).
@@ -221,12 +238,16 @@ class FileTable {
 
  private:
   struct OpenFile;
+  using HostEntry = files_internal::HostEntry;
   // The table (files.cpp).
   OpenFile* Find(int number) const;
   DosError NumberFree(int number) const;
   // Opening, closing and sharing (files_open.cpp), devices (files_devices.cpp).
-  DosError OpenInto(OpenFile& f, const std::string& hostPath, bool exists, bool readOnlyMedium, const OpenSpec& spec);
+  DosError OpenInto(OpenFile& f, const HostEntry& at, bool exists, bool readOnlyMedium, const OpenSpec& spec);
   DosError AcquireShare(OpenFile& f);
+  // Puts a handle just opened in its file's census of record locks.
+  void JoinCensus(OpenFile& f, const struct stat& st);
+  DosError DecideShare(OpenFile& f);
   OpenFile* CompatHolder(const OpenFile& f) const;
   bool OpenHere(const OpenFile& f, bool sequentialOnly) const;
   DosError CloseFile(OpenFile& f);
@@ -237,6 +258,10 @@ class FileTable {
   DosError RecordOf(int number, std::int64_t& record, OpenFile*& f) const;
   DosError BytesAt(int number, std::int64_t position, OpenFile*& f) const;
   DosError CheckRange(const OpenFile& f, std::int64_t start, std::int64_t length) const;
+  // Whole reads and writes of a descriptor through short counts and
+  // interruptions (no lock check).
+  DosError ReadRaw(int fd, std::int64_t offset, char* data, std::size_t n, std::size_t& got) const;
+  DosError WriteRaw(int fd, std::int64_t offset, const char* data, std::size_t n, std::size_t& done);
   DosError ReadAt(const OpenFile& f, std::int64_t offset, char* data, std::size_t n, std::size_t& got) const;
   DosError WriteAt(OpenFile& f, std::int64_t offset, const char* data, std::size_t n);
   DosError WriteOut(OpenFile& f, std::int64_t offset, const char* data, std::size_t n);
@@ -248,18 +273,24 @@ class FileTable {
   // Services on names (filenames*.cpp, folders.cpp).
   DosError ResolveExisting(std::string_view path, ResolvedPath& p) const;
   DosError DriveState(char letter) const;
-  DosError Attributes(const std::string& hostPath, std::uint8_t& attributes) const;
-  DosError Exclusive(const std::string& hostPath, const std::function<int()>& op);
+  // A name opened only to look at it: a file or a folder (53 for anything else).
+  DosError LookAt(const HostEntry& at, int& fd, struct stat& st) const;
+  DosError AttributesOf(int fd, const struct stat& st, std::uint8_t& attributes) const;
+  DosError Attributes(const HostEntry& at, std::uint8_t& attributes) const;
+  DosError Exclusive(const HostEntry& at, const std::function<int()>& op);
+  int Move(const HostEntry& from, const HostEntry& to, bool replace);
   DosError DeleteResolved(const ResolvedPath& p);
   DosError ResolveMove(std::string_view from, std::string_view to, ResolvedPath& a, ResolvedPath& b) const;
 
   DosWorld* world_ = nullptr;
   SysCalls* sys_ = nullptr;
+  SysCalls* censusSys_ = nullptr;
   std::unique_ptr<SysCalls> realSys_;
   std::function<void(std::string_view)> console_;
   std::map<int, std::unique_ptr<OpenFile>> open_;
   std::unique_ptr<OpenFile> standardPrinter_;  // opened at the first PrinterOutput
   std::uint32_t tempCounter_ = 0;
+  std::minstd_rand stepBack_;  // random pauses of opens that meet (AcquireShare)
 };
 
 }  // namespace kevul

@@ -15,13 +15,19 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/screen.h"
 #include "platform/services.h"
 
 namespace kevul {
+
+// The longest {Wait} of a key script, and the longest idle limit, in
+// virtual seconds (about eleven days).
+inline constexpr double kMaxScriptWait = 1'000'000;
 
 struct ScriptEvent {
   enum class Kind { Key, Move, Press, Release, RightPress, RightRelease, Wait };
@@ -33,7 +39,9 @@ struct ScriptEvent {
   friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;
 };
 
-// Parses a key script; unknown names are reported and skipped.
+// Parses a key script; unknown names and numbers out of their range
+// (a {Wait} from 0 to kMaxScriptWait seconds, a mouse position on the
+// 25 x 80 screen, a {#n} from 0 to 255) are reported and skipped.
 std::vector<ScriptEvent> ParseKeyScript(std::string_view script, std::vector<std::string>* errors = nullptr);
 // Writes events back as a script (used to hand the rest of a script on).
 std::string FormatKeyScript(const std::vector<ScriptEvent>& events);
@@ -49,6 +57,8 @@ class VirtualClock final : public Clock {
   LocalTime Now() override;
   void Idle() override;
   void Advance(double seconds);
+  // The time the clock shows seconds from now (never past what it can count).
+  std::int64_t MicrosAfter(double seconds) const;
   // Microseconds since 1970-01-01 local time.
   std::int64_t Micros() const { return micros_; }
   void SetMicros(std::int64_t m) { micros_ = m; }
@@ -83,7 +93,8 @@ class HeadlessInput {
   int MouseCol() const { return mouseCol_; }
   bool Left() const { return left_; }
   bool Right() const { return right_; }
-  void MoveMouse(int row, int col) { mouseRow_ = row; mouseCol_ = col; }
+  // The pointer stays on the screen, as the driver keeps it.
+  void MoveMouse(int row, int col);
 
   bool Exhausted() const { return events_.empty(); }
   std::vector<ScriptEvent> Remaining() const { return {events_.begin(), events_.end()}; }
@@ -108,13 +119,20 @@ class HeadlessInput {
 
 class HeadlessKeyboard final : public Keyboard {
  public:
-  explicit HeadlessKeyboard(HeadlessInput& in) : in_(in) {}
-  std::string Poll() override { return in_.PollKey(); }
+  // present: shows the screen before each look for a key, as the terminal
+  // does (so that the screen last shown is the one a key was typed on).
+  explicit HeadlessKeyboard(HeadlessInput& in, std::function<void()> present = {})
+      : in_(in), present_(std::move(present)) {}
+  std::string Poll() override {
+    if (present_) present_();
+    return in_.PollKey();
+  }
   void Flush() override { in_.FlushKeys(); }
   std::uint8_t ShiftState() override { return in_.Shift(); }
 
  private:
   HeadlessInput& in_;
+  std::function<void()> present_;
 };
 
 class HeadlessMouse final : public MouseDriver {
@@ -150,7 +168,11 @@ class RecordingTones final : public Tones {
 class HeadlessDisplay final : public Display {
  public:
   explicit HeadlessDisplay(bool paletteAllowed = true) : paletteAllowed_(paletteAllowed) {}
-  void Present(const TextScreen&) override { ++presents; }
+  // Keeps what it was shown: a run's dump is the last screen the program
+  // showed, whatever it did to its cells after.
+  void Present(const TextScreen& screen) override;
+  // The screen last shown; null before the first.
+  const TextScreen* Shown() const { return shown_ ? &*shown_ : nullptr; }
   bool SetPaletteRegister(int index, int egaColor) override;
   bool ResetPalette() override;
   int presents = 0;
@@ -160,6 +182,9 @@ class HeadlessDisplay final : public Display {
 
  private:
   bool paletteAllowed_;
+  std::optional<TextScreen> shown_;
+  const TextScreen* shownFrom_ = nullptr;
+  std::uint64_t shownGeneration_ = 0;
 };
 
 // The 25 rows as UTF-8 text, one line each; with attributes, each row is

@@ -11,7 +11,8 @@ namespace kevul {
 struct HostRun {
   std::vector<std::string> argv;  // argv[0] is searched on PATH
   std::string workDir;            // "" keeps the current one
-  std::string stdinPath;          // "" reads /dev/null
+  int workDirFd = -1;             // the working folder, open: used in place of workDir
+  int stdinFd = -1;               // an open file it reads (not taken over); -1 reads /dev/null
   bool capture = true;            // false: the program shares our terminal
   bool wait = true;               // false: started on its own (a desktop
                                   // program), its output dropped

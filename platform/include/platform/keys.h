@@ -15,7 +15,7 @@ namespace kevul::keys {
 
 // The characters of the keys that type a control character.
 enum Char : std::uint8_t {
-  kBackspace = 8, kTab = 9, kCtrlEnter = 10, kEnter = 13, kEsc = 27,
+  kCtrlC = 3, kBackspace = 8, kTab = 9, kCtrlEnter = 10, kEnter = 13, kEsc = 27,
   kCtrlBackslash = 28, kCtrlRightBracket = 29, kCtrlCaret = 30, kCtrlMinus = 31,
   kCtrlBackspace = 127,
 };
@@ -100,5 +100,8 @@ struct KeyPress {
 // "S-", "C-", "A-" prefix, "A-<letter>", "A-<digit>", "A--", "A-=",
 // "C-<letter>" (control character), or "#<n>" (the character of code n).
 std::optional<KeyPress> KeyFromName(std::string_view name);
+// The script name of a key with its shift state, the inverse of
+// KeyFromName (without {#n}); nullopt for a key no name gives.
+std::optional<std::string> NameOfKey(std::string_view key, std::uint8_t shift);
 
 }  // namespace kevul::keys

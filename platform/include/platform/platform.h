@@ -40,6 +40,10 @@ class Platform {
   // Shows what the screen holds now (the terminal also does so before it
   // reads a key).
   void Present() { display_->Present(screen); }
+  // The screen as the operator last saw it: headless, the one last shown
+  // (a program that ends may have cleared its cells since); on the
+  // terminal, the screen itself.
+  const TextScreen& ShownScreen() const;
   // Waits for the next key typed (INPUT$(1)): the screen is shown and the
   // clock lets time pass until one comes.
   std::string WaitKey();

@@ -42,12 +42,18 @@ namespace kevul {
 
 inline constexpr const char* kMachineEnv = "KEVUL_MACHINE";
 
+// yes/no, on/off, true/false, 1/0 (any case); nullopt for anything else.
+std::optional<bool> ParseBool(std::string_view text);
+
 class Settings {
  public:
-  // Parses the text; a malformed line is reported in errors (with its line
-  // number) and skipped, never fatal.
+  // Parses the text; a line that is not understood (not a comment, a
+  // section heading with a name, or key = value inside a section; or one
+  // that holds control characters or bytes that are no UTF-8) is reported
+  // in errors with its line number, "line 3: ...", and skipped.
   static Settings Parse(std::string_view text, std::vector<std::string>* errors = nullptr);
-  // Reads a file; a missing or unreadable file gives empty settings and an error.
+  // Reads a file; a missing or unreadable file, or a folder, gives empty
+  // settings and an error.
   static Settings Load(const std::string& path, std::vector<std::string>* errors = nullptr);
 
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
@@ -60,6 +66,11 @@ class Settings {
   // Keys of a section in file order.
   std::vector<std::string> Keys(std::string_view section) const;
   bool HasSection(std::string_view section) const;
+  // Sections in file order.
+  std::vector<std::string> Sections() const;
+  // "line 7: " for the line a key (or, with an empty key, a section's
+  // first heading) came from; "" for one set otherwise.
+  std::string Where(std::string_view section, std::string_view key = {}) const;
   // The settings as a file text again (sections and keys in their order).
   std::string Serialize() const;
 
@@ -69,10 +80,17 @@ class Settings {
   std::string ResolvePath(const std::string& value) const;
 
  private:
+  struct Entry {
+    std::string key;
+    std::string value;
+    int line = 0;  // in the text parsed, 0 when set otherwise
+  };
   struct Section {
     std::string name;
-    std::vector<std::pair<std::string, std::string>> entries;
+    std::vector<Entry> entries;
+    int line = 0;
   };
+  void SetAt(std::string_view section, std::string_view key, std::string_view value, int line);
   Section* Find(std::string_view name);
   const Section* Find(std::string_view name) const;
   std::vector<Section> sections_;

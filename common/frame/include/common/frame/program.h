@@ -77,7 +77,10 @@ ChainRecord RunChainInProcess(const ProgramTable& table, const std::string& firs
 
 // main() of an executable: sets up the platform (terminal, or headless when
 // the machine settings say so), takes over a hand-over from the previous
-// program, runs the program and performs its chain.
-int RunExecutable(std::string_view name, const ProgramMain& main);
+// program, runs the program and performs its chain. Machine settings with
+// a line that is not understood are reported, each line with its number,
+// and the program does not start (exit code 2); ownSections are sections
+// the program reads itself.
+int RunExecutable(std::string_view name, const ProgramMain& main, const std::vector<std::string>& ownSections = {});
 
 }  // namespace kevul
