@@ -39,6 +39,14 @@ struct SuiteFixture : ::testing::Test {
       MakeFolder();
       folderMade = true;
     }
+    if (platform) platform->files.CloseAll();
+    platform.reset();
+    return RunOn(keys, first);
+  }
+
+  // The same on the platform and block as the last run left them (a new
+  // platform when there is none).
+  ChainRecord RunOn(const std::string& keys, const std::string& first = "KEVUL") {
     Settings settings = Settings::Load(folder.File("machine.ini"));
     settings.Set("headless", "keys", keys);
     settings.Set("headless", "idle-limit", "2");
@@ -47,8 +55,11 @@ struct SuiteFixture : ::testing::Test {
     // count as installed.
     if (const char* bin = std::getenv("KEVUL_BIN_DIR")) settings.Set("programs", "dir", bin);
     for (const auto& [name, main] : extraPrograms) settings.Set("programs", name, "/bin/true");
-    if (platform) platform->files.CloseAll();
-    platform = MakeHeadlessPlatform(settings);
+    if (!platform) {
+      platform = MakeHeadlessPlatform(settings);
+    } else {
+      platform->input()->Append(ParseKeyScript(keys));
+    }
     ProgramTable table;
     table.Add("KEVUL", [](Platform& p, SharedBlock& s) { return launcher::StartProgram(p, s, {}); });
     table.Add("KEVUL0", launcher::EndProgram);

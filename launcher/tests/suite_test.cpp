@@ -261,3 +261,34 @@ TEST_F(Suite, TheRequestPageAndTheOptionsPageStartFromTheParameters) {
 
 }  // namespace
 }  // namespace kevul
+
+namespace kevul {
+namespace {
+
+TEST(ChainTarget, TheLastDigitOfTheNextProgramNamesItAndMinusOneTheStartProgram) {
+  SharedBlock shared;
+  shared.ProgramDir = "C:\\KEVUL\\";
+  const std::pair<int, std::string> cases[] = {
+      {0, "C:\\KEVUL\\KEVUL0"}, {3, "C:\\KEVUL\\KEVUL3"}, {6, "C:\\KEVUL\\KEVUL6"}, {-1, "C:\\KEVUL\\KEVUL"}};
+  for (const auto& [next, target] : cases) {
+    shared.NextProgram = static_cast<std::int16_t>(next);
+    EXPECT_EQ(ChainTarget(shared), target) << next;
+  }
+}
+
+// The archive transfer program hands control back to the start program
+// with every file closed and its result: the start program opens the files
+// again and the list tells the result.
+TEST_F(Suite, TheStartProgramTakesControlBackAfterTheTransferProgram) {
+  Run("{Wait 1}");
+  platform->files.CloseAll();
+  shared().CurrentProgram = 7;
+  shared().ReturnStatus = -101;
+  const ChainRecord run = RunOn("{Wait 1}");
+  EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1"}));
+  EXPECT_TRUE(ScreenShows("Trasferimento eseguito"));
+  EXPECT_EQ(shared().ReturnStatus, 0);
+}
+
+}  // namespace
+}  // namespace kevul
