@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "options.h"
+#include "platform/settings.h"
 #include "temp_dir.h"
 
 using namespace kevul;
