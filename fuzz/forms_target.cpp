@@ -77,23 +77,34 @@ std::string Digits(int value, int n) {
   return std::string(static_cast<std::size_t>(n) - s.size(), '0') + s;
 }
 
-// KEVULDAT from its block.
+// KEVULDAT from its block. A sparse block is read twice: once for the
+// highest record number, once to put each record in its line of a file of
+// blank lines (a record given twice keeps its last text).
 std::string ListFile(const std::string& block) {
   if (block.empty() || block[0] != 'S') return block.substr(0, kLargestFile);
-  std::vector<std::string> records;
-  for (std::size_t at = 1; at + 3 <= block.size();) {
-    const std::size_t number = (static_cast<std::uint8_t>(block[at]) | static_cast<std::uint8_t>(block[at + 1]) << 8) % 800;
-    const std::size_t n = std::min<std::size_t>(static_cast<std::uint8_t>(block[at + 2]), block.size() - at - 3);
-    if (records.size() <= number) records.resize(number + 1);
-    records[number] = block.substr(at + 3, n);
-    at += 3 + n;
-  }
+  struct Record {
+    std::size_t number, at, n;
+  };
+  auto each = [&block](auto&& use) {
+    for (std::size_t at = 1; at + 3 <= block.size();) {
+      const std::size_t number = (static_cast<std::uint8_t>(block[at]) | static_cast<std::uint8_t>(block[at + 1]) << 8) % 800;
+      const std::size_t n = std::min<std::size_t>(static_cast<std::uint8_t>(block[at + 2]), block.size() - at - 3);
+      use(Record{number, at + 3, n});
+      at += 3 + n;
+    }
+  };
+  std::size_t highest = 0;
+  each([&highest](const Record& r) { highest = std::max(highest, r.number); });
+  const std::string blankLine = std::string(kCalcLineLength, ' ') + "\r\n";
   std::string file;
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    std::string line = records[r].substr(0, kCalcLineLength);
-    line.resize(kCalcLineLength, ' ');
-    file += line + "\r\n";
-  }
+  file.reserve(highest * kCalcRecordLength);
+  for (std::size_t r = 1; r <= highest; ++r) file += blankLine;
+  each([&](const Record& r) {
+    if (r.number == 0) return;
+    const std::size_t line = (r.number - 1) * kCalcRecordLength;
+    std::fill_n(file.begin() + static_cast<std::ptrdiff_t>(line), kCalcLineLength, ' ');
+    block.copy(file.data() + line, std::min<std::size_t>(r.n, kCalcLineLength), r.at);
+  });
   return file;
 }
 

@@ -29,10 +29,6 @@ struct FuzzTarget {
 
 void FuzzLibrary(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomLibraryInput(std::mt19937& rng, int variant);
-void FuzzForms(std::span<const std::uint8_t> data);
-std::vector<std::uint8_t> RandomFormsInput(std::mt19937& rng, int variant);
-void FuzzPrint(std::span<const std::uint8_t> data);
-std::vector<std::uint8_t> RandomPrintInput(std::mt19937& rng, int variant);
 void FuzzSettings(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomSettingsInput(std::mt19937& rng, int variant);
 void FuzzKeyScript(std::span<const std::uint8_t> data);
@@ -41,16 +37,23 @@ void FuzzDosPath(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomDosPathInput(std::mt19937& rng, int variant);
 void FuzzCommands(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomCommandsInput(std::mt19937& rng, int variant);
+void FuzzEngine(std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> RandomEngineInput(std::mt19937& rng, int variant);
+void FuzzForms(std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> RandomFormsInput(std::mt19937& rng, int variant);
+void FuzzPrint(std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> RandomPrintInput(std::mt19937& rng, int variant);
 
 // One line a target.
 inline constexpr FuzzTarget kFuzzTargets[] = {
     {"library", FuzzLibrary, RandomLibraryInput, 4},
-    {"forms", FuzzForms, RandomFormsInput, 3},
-    {"print", FuzzPrint, RandomPrintInput, 3},
     {"settings", FuzzSettings, RandomSettingsInput, 4},
     {"keyscript", FuzzKeyScript, RandomKeyScriptInput, 3},
     {"dospath", FuzzDosPath, RandomDosPathInput, 4},
     {"commands", FuzzCommands, RandomCommandsInput, 4},
+    {"engine", FuzzEngine, RandomEngineInput, 4},
+    {"forms", FuzzForms, RandomFormsInput, 3},
+    {"print", FuzzPrint, RandomPrintInput, 3},
 };
 
 }  // namespace kevul::fuzz

@@ -38,6 +38,12 @@ void PutAt(std::string& line, int column, const std::string& value) {
   line.replace(at, value.size(), value);
 }
 
+void PutOnScreenColumns(std::string& mapLine, int column, const std::string& value) {
+  if (column < 1 || column > TextScreen::kCols) return;
+  const std::size_t room = static_cast<std::size_t>(TextScreen::kCols - column + 1);
+  PutAt(mapLine, column, value.size() > room ? value.substr(0, room) : value);
+}
+
 std::string Columns(const std::string& text, int from, int length) {
   if (from < 1 || length < 1) return Fit({}, length);
   return Fit(std::string(text::Mid(text, static_cast<std::size_t>(from), static_cast<std::size_t>(length))), length);
@@ -108,15 +114,21 @@ bool Cycle::SamePlace() const { return s_[TargetMap] == s_[MapNumber] && s_[Targ
 
 bool Cycle::EditAgain() const { return s_[FieldError] > status::kEmpty; }
 
-int Cycle::InputLengthOfItem() const { return s_[ItemInputLength] != 0 ? s_[ItemInputLength] : s_[ItemLength]; }
+int Cycle::InputLengthOfItem() const { return ItemInputWidth(s_); }
 
-void Cycle::DecodeItemAt(const char* key, const std::string& line, int at, int mode) {
+int Cycle::SubType() const {
+  if (s_[CurrentField] == 0) return kNoInputSubType;
+  const int type = s_[ItemValueType] == kTaxIdentifierType ? kUpperTextType : s_[ItemValueType];
+  return s_[ItemSubType] == 0 ? type : s_[ItemSubType];
+}
+
+bool Cycle::DecodeItemAt(const char* key, const std::string& line, int at, int mode) {
   t_[ParseKey] = key;
   t_[ParseText] = line;
   s_[ItemScanPos] = ClampInt16(at);
   s_[TemplateBase] = 0;
   s_[ParseMode] = ClampInt16(mode);
-  ParseMapItem(e_);
+  return ParseMapItem(e_);
 }
 
 void Cycle::Picture(int code) {
@@ -151,6 +163,9 @@ void RunFormMap(FormEngine& engine, std::int16_t& fileNo, std::int16_t& startMap
   }
   s[TargetMapPos] = s[MapPos];
   s[TargetMap] = startMap;
+  // Start map 0 is the first map of the file, by position, on every call
+  // (also when that map is the one shown).
+  c.startByPosition = startMap == 0;
   if (startMap == 0) s[TargetMapPos] = 1;
   s[MessageRowDefault] = kMessageRow;
   s[MessageColDefault] = kMessageColumn;

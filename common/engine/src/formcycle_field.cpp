@@ -58,11 +58,15 @@ Step Cycle::EnterPage() {
 Step Cycle::FindField() {
   const int field = s_[CurrentField];
   const int line = FieldWordCode::Of(s_, field).line;
-  if (IsMapLine(line)) DecodeItemAt(("D" + ZeroFilled(field, 2)).c_str(), t_[MapLines(line)]);
+  if (IsMapLine(line) && !DecodeItemAt(("D" + ZeroFilled(field, 2)).c_str(), t_[MapLines(line)])) return Step::kLeave;
   if (!IsMapLine(line) || s_[ItemFound] == 0 || s_[ItemFieldNo] != field) {
     StopWithMessage(e_, 3, 5, "*Errore fase 5 : campo" + DecimalText(field) + " non trovato");
     return Step::kLeave;
   }
+  // A list offset (from a go-to or a routine) that would put the field
+  // below the screen is brought back to the last row on it.
+  if (s_[RowSpacing] > 0 && line + s_[ListOffset] * s_[RowSpacing] > kMapLines)
+    s_[ListOffset] = ClampInt16((kMapLines - line) / s_[RowSpacing]);
   const int row = line + s_[ListOffset] * s_[RowSpacing];
   s_[InputRow] = ClampInt16(row);
   s_[InputCol] = s_[ItemCol];
@@ -91,7 +95,6 @@ Step Cycle::PrepareInput() {
   if (s_[CurrentField] == 0) {
     s_[InputLength] = 0;
     s_[InputAttributes] = kNoFieldAttributes.Code();
-    subType_ = kNoInputSubType;
     t_[EntryBlank].clear();
     t_[EntryMask].clear();
     t_[EntryAux].clear();
@@ -100,8 +103,7 @@ Step Cycle::PrepareInput() {
   }
   const int mode = ((s_[ItemDisplayMode] % kDisplayModes) + kDisplayModes) % kDisplayModes;
   const int type = s_[ItemValueType] == kTaxIdentifierType ? kUpperTextType : s_[ItemValueType];
-  const int sub = s_[ItemSubType] == 0 ? type : s_[ItemSubType];
-  subType_ = sub;
+  const int sub = SubType();
   const int length = InputLengthOfItem();
   s_[InputLength] = ClampInt16(sub < kNoInputSubType ? length : 0);
   FieldAttributeCode attributes = kAttributesOfMode[static_cast<std::size_t>(mode)];
@@ -129,7 +131,8 @@ Step Cycle::BeforeInput() {
   if (s_[CurrentField] == 0 && s_[Routine(FieldRoutines, 6)] != 0 && !RunPhase(6)) return Step::kLeave;
   // A window map or one-shot mode leaves after this field: the targets are
   // cleared only once the routines' own answer was looked at, so that the
-  // field is still edited.
+  // field is still edited. Its targets being 0, the field's value is then
+  // never stored by the engine (its routines may store it).
   const bool elsewhere = !SamePlace() || s_[PopupMap] != 0;
   if (s_[MapKind] == mapkind::kOneFieldWindow || e_.cycle.oneShot) s_[TargetMapPos] = s_[TargetMap] = 0;
   if (elsewhere) return Step::kChangeMap;

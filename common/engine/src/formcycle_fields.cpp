@@ -13,18 +13,37 @@
 #include "common/screen/message.h"
 #include "common/text/numtext.h"
 #include "formcycle_steps.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
 
 namespace kevul::formcycle {
 
+using namespace kevul::literals;
+
+namespace {
+
+// A list ruled in columns: its empty rows keep their blank form.
+constexpr std::string_view kColumnRule = "│"_cp;
+
+// A routine that sets a go-to to this map while the fields are drawn has
+// them drawn again from the go-to; so many times at most, so that a routine
+// that sets one at every drawing cannot hold the page.
+constexpr int kMostGoToDrawings = 4;
+
+}  // namespace
+
 Step Cycle::DrawFields() {
-  TakeGoTo();
-  for (;;) {
-    const int verdict = DrawAllFields();
-    if (e_.ended) return Step::kLeave;
-    if (verdict == drawn::kLocateAgain) return Step::kLocateMap;
-    if (verdict == drawn::kDrawAgain) continue;
-    break;
+  for (int drawing = 1;; ++drawing) {
+    const int goToGroup = TakeGoTo();
+    // A scrolled list, or a go-to within it, draws only the list's area.
+    const bool listAreaOnly = goToGroup == 0 || goToGroup == s_[CurrentGroup];
+    int verdict = 0;
+    do {
+      verdict = DrawAllFields(listAreaOnly);
+      if (e_.ended) return Step::kLeave;
+      if (verdict == drawn::kLocateAgain) return Step::kLocateMap;
+    } while (verdict == drawn::kDrawAgain);
+    if (s_[GotoMap] == 0 || s_[GotoMap] != s_[MapNumber] || drawing >= kMostGoToDrawings) break;
   }
   if (s_[TargetField] != 0) {
     s_[PreviousField] = s_[TargetField];
@@ -33,7 +52,7 @@ Step Cycle::DrawFields() {
   s_[ListOffset] = s_[PreviousListOffset];
   s_[CurrentField] = s_[PreviousField];
   s_[PreviousListOffset] = s_[PreviousField] = s_[PreviousRow] = 0;
-  if (s_[MapNumber] == e_.cycle.hotSpotsMap) e_.cycle.hotSpotsMap = 0;
+  if (s_[MapNumber] == e_.cycle.hotSpotsMap) e_.cycle.hotSpotsDue = true;
   s_[CursorStart] = 0;
   s_[FieldHasColors] = s_[FieldHasRoutines] = -1;
   lib_.shared.MessageRow = s_[MessageRowDefault];
@@ -43,18 +62,22 @@ Step Cycle::DrawFields() {
 }
 
 // A valid go-to picks the group, list offset and field to start on; the
-// go-to is cleared either way.
-void Cycle::TakeGoTo() {
+// go-to is cleared either way. The group's list starts at the go-to's
+// entry; FirstEntry takes it at once when the group is the current one (or
+// none is), else when the group becomes current. Gives the go-to's group,
+// 0 when there was no valid go-to.
+int Cycle::TakeGoTo() {
   const int g = s_[GotoGroup], first = s_[GotoFirstEntry], offset = s_[GotoListOffset], field = s_[GotoField];
-  if (s_[GotoMap] != 0 && g >= 1 && g <= grouptable::kGroups && first > 0 && offset >= 0 && offset < kMapLines &&
-      IsFieldNumber(field)) {
-    s_[GroupTable(g, grouptable::kFirstEntry)] = ClampInt16(first);
-    s_[GroupTable(g, grouptable::kListOffset)] = ClampInt16(offset);
-    s_[FirstEntry] = ClampInt16(first);
-    s_[PreviousListOffset] = ClampInt16(offset);
-    s_[PreviousField] = ClampInt16(field);
-  }
+  const bool valid = s_[GotoMap] != 0 && g >= 1 && g <= grouptable::kGroups && first > 0 && offset >= 0 &&
+                     offset < kMapLines && IsFieldNumber(field);
   s_.Clear(GotoTarget);
+  if (!valid) return 0;
+  s_[GroupTable(g, grouptable::kFirstEntry)] = ClampInt16(first);
+  s_[GroupTable(g, grouptable::kListOffset)] = ClampInt16(offset);
+  if (s_[CurrentGroup] == 0 || s_[CurrentGroup] == g) s_[FirstEntry] = ClampInt16(first);
+  s_[PreviousListOffset] = ClampInt16(offset);
+  s_[PreviousField] = ClampInt16(field);
+  return g;
 }
 
 // Each row of the list area gets its screen text back (in the map lines
@@ -71,7 +94,7 @@ void Cycle::RestoreListArea() {
     const int length = static_cast<int>(t_[ScreenLines(row)].size());
     if (column >= 1 && length >= column) {
       const std::string blank = Columns(t_[ScreenLines(row)], column, lastColumn - column + 1);
-      PutAt(t_[MapLines(row)], column, blank);
+      PutOnScreenColumns(t_[MapLines(row)], column, blank);
       screen.SetColor(s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kForeground)], s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kBackground)]);
       screen.PrintAt(row, column, blank);
       continue;
@@ -88,7 +111,7 @@ void Cycle::RestoreListArea() {
 
 // Draws the fields of the window's lines; the field verdict that ends the
 // drawing (drawn::kDrawAgain or drawn::kLocateAgain), else 0.
-int Cycle::DrawAllFields() {
+int Cycle::DrawAllFields(bool listAreaOnly) {
   s_[FieldHasColors] = s_[FieldHasRoutines] = -1;
   const bool first = s_[PageDrawn] != -1;
   int top = std::max<int>(s_[WindowTop], 1);
@@ -98,7 +121,7 @@ int Cycle::DrawAllFields() {
   if (first) {
     s_[FieldCount] = 0;
     s_.Clear(ListArea);
-  } else if (g >= 1 && g <= grouptable::kGroups && s_[ListRows] >= 2 && s_[ListAreaTop] >= 1) {
+  } else if (listAreaOnly && g >= 1 && g <= grouptable::kGroups && s_[ListRows] >= 2 && s_[ListAreaTop] >= 1) {
     // A list scrolled: only its area is drawn again, from its blank form.
     top = s_[ListAreaTop];
     bottom = std::min<int>(s_[ListAreaBottom], bottom);
@@ -106,19 +129,23 @@ int Cycle::DrawAllFields() {
     lastField = s_[GroupTable(g, grouptable::kLastField)];
     RestoreListArea();
   }
+  listsDrawn_.fill({});
+  entriesSkipped_.reset();
+  entriesGroup_ = 0;
   constexpr std::size_t kItems = kFirstItemColumn - 1;  // index of the first item column
-  for (int line = top; line <= bottom; ++line) {
+  bool ended = false;
+  for (int line = top; line <= bottom && !ended; ++line) {
     const std::string text = t_[MapLines(line)];
     if (text.size() <= kItems || text.find('D', kItems) == std::string::npos) continue;
     for (int at = kFirstItemColumn; at != 0;) {
-      DecodeItemAt("D", text, at);
+      if (!DecodeItemAt("D", text, at)) return drawn::kLocateAgain;
       if (s_[ItemFound] == 0) break;
       at = s_[ItemScanPos];
       const int field = s_[ItemFieldNo];
       if (!IsFieldNumber(field) || s_[ItemCol] <= 0) continue;
       if (s_[GroupCount] > 0) {
         // The row group of the field becomes current (its list places with it).
-        DecodeItemAt(("D" + ZeroFilled(field, 2)).c_str(), text);
+        if (!DecodeItemAt(("D" + ZeroFilled(field, 2)).c_str(), text)) return drawn::kLocateAgain;
         s_[ItemScanPos] = ClampInt16(at);
       }
       if (field < std::max<int>(s_[FirstShownField], 1) || (s_[LastShownField] > 0 && field > s_[LastShownField]) ||
@@ -127,10 +154,12 @@ int Cycle::DrawAllFields() {
       const int verdict = DrawEntries(line, field, first);
       if (e_.ended) return drawn::kLocateAgain;
       if (verdict == drawn::kSkipLine) break;
-      if (verdict == drawn::kEndFields) return 0;
+      if (verdict == drawn::kEndFields) ended = true;
       if (verdict >= drawn::kDrawAgain) return verdict;
+      if (ended) break;
     }
   }
+  ClearRowsPastLists();
   if (first) {
     s_[GroupFirstField] = s_[GroupLastField] = 0;
     s_[PageDrawn] = -1;
@@ -139,38 +168,44 @@ int Cycle::DrawAllFields() {
   return 0;
 }
 
-// One field, once for each visible entry of its list; rows past the last
-// entry are cleared.
+// One field, once for each visible entry of its list.
 int Cycle::DrawEntries(int line, int field, bool first) {
-  if (s_[CurrentGroup] == 0 || s_[ListRows] < 2) {
+  const int g = s_[CurrentGroup];
+  if (g < 1 || g > grouptable::kGroups || s_[ListRows] < 2) {
     s_[ListOffset] = 0;
     const int verdict = DrawField(line, field, first);
-    if (e_.ended || verdict >= drawn::kSkipLine) return verdict;
+    if (e_.ended || verdict >= drawn::kDrawAgain) return verdict;
     const int restart = TypeAhead(first, false);
     return restart != 0 ? restart : verdict;
   }
+  if (g != entriesGroup_) {
+    entriesGroup_ = g;
+    entriesSkipped_.reset();
+  }
+  FitListToScreen(s_, line);
+  const int rows = std::min<int>(s_[ListRows], kMaxListRows);
   const int count = s_[EntryCount] != 0 ? s_[EntryCount] : kUnboundedEntryCount;
-  const int lastShown = std::min(count, s_[FirstEntry] + s_[ListRows] - 1);
+  const int held = std::clamp(std::min(count, s_[FirstEntry] + rows - 1) - s_[FirstEntry] + 1, 0, rows);
+  NoteListDrawn(line, s_[ItemCol], InputLengthOfItem(), held);
   const int kept = s_[ListOffset];
   int verdict = 0;
-  for (int offset = 0; offset < s_[ListRows]; ++offset) {
+  for (int offset = 0; offset < held; ++offset) {
+    if (entriesSkipped_.test(static_cast<std::size_t>(offset))) continue;
     s_[ListOffset] = ClampInt16(offset);
-    if (s_[FirstEntry] + offset > lastShown) {
-      ClearPastEnd(line + offset * s_[RowSpacing]);
-      continue;
-    }
     verdict = DrawField(line, field, first);
-    if (e_.ended || verdict >= drawn::kSkipLine) break;
+    if (e_.ended || verdict >= drawn::kDrawAgain) break;
     if (const int restart = TypeAhead(first, true); restart != 0) return restart;
-    if (verdict == drawn::kSkipEntry) verdict = 0;
+    if (verdict == drawn::kSkipEntry) entriesSkipped_.set(static_cast<std::size_t>(offset));
+    if (verdict >= drawn::kSkipLine) break;
   }
   s_[ListOffset] = ClampInt16(kept);
-  return verdict;
+  return verdict == drawn::kSkipEntry ? 0 : verdict;
 }
 
-// A page key typed while the page is drawn acts at once: the drawing
-// restarts, on another map when the key changed it. Other keys typed ahead
-// are dropped.
+// After each field drawn: a page key typed meanwhile acts at once and the
+// drawing restarts, on another map when the key changed it. Other keys
+// typed ahead are dropped. Not while the first drawing of a scrolling list
+// reads its entries, nor with TypeAheadOff.
 int Cycle::TypeAhead(bool first, bool inList) {
   if (s_[TypeAheadOff] != 0 || (first && inList && s_[ScrollStep] != 0)) return 0;
   Keyboard& keyboard = lib_.platform.keyboard();
@@ -188,16 +223,48 @@ int Cycle::TypeAhead(bool first, bool inList) {
   return SamePlace() ? drawn::kDrawAgain : drawn::kLocateAgain;
 }
 
-// A field's place in a list row past the last entry: blanks in the group's
-// page colours, kept in the map line as shown.
-void Cycle::ClearPastEnd(int row) {
-  if (!IsMapLine(row)) return;
-  const int column = s_[ItemCol];
-  const std::string blanks(static_cast<std::size_t>(std::max(InputLengthOfItem(), 1)), ' ');
-  PutAt(t_[MapLines(row)], column, blanks);
+// The current list holds a field at `column` of `line` (its first row).
+void Cycle::NoteListDrawn(int line, int column, int length, int held) {
+  ListDrawn& list = listsDrawn_[static_cast<std::size_t>(s_[CurrentGroup])];
+  const int last = column + std::max(length, 1) - 1;
+  if (list.rows == 0) {
+    list = {line, line, column, last, 0, 0, 0, 0, 0};
+  } else {
+    list.top = std::min(list.top, line);
+    list.bottom = std::max(list.bottom, line);
+    list.left = std::min(list.left, column);
+    list.right = std::max(list.right, last);
+  }
+  list.rows = std::min<int>(s_[ListRows], kMaxListRows);
+  list.spacing = s_[RowSpacing];
+  list.held = held;
+  list.foreground = s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kForeground)];
+  list.background = s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kBackground)];
+}
+
+// The rows of each list drawn that hold no entry are cleared over the
+// list's columns, in the group's page colours: blanks, or where the row's
+// screen text holds a "│" (a list ruled in columns) that screen text again.
+void Cycle::ClearRowsPastLists() {
   TextScreen& screen = lib_.platform.screen;
-  screen.SetColor(s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kForeground)], s_[ColorSet(GroupColorSets, colorset::kPageText, colorset::kBackground)]);
-  screen.PrintAt(row, column, blanks);
+  for (const ListDrawn& list : listsDrawn_) {
+    if (list.rows == 0 || list.spacing < 1 || list.left < 1 || list.left > TextScreen::kCols) continue;
+    const int right = std::min(list.right, TextScreen::kCols);
+    const int width = right - list.left + 1;
+    for (int offset = list.held; offset < list.rows; ++offset) {
+      for (int line = list.top; line <= list.bottom; ++line) {
+        const int row = line + offset * list.spacing;
+        if (!IsMapLine(row)) continue;
+        const std::string& screenText = t_[ScreenLines(row)];
+        const std::string shown = screenText.find(kColumnRule) != std::string::npos
+                                      ? Columns(screenText, list.left, width)
+                                      : std::string(static_cast<std::size_t>(width), ' ');
+        PutOnScreenColumns(t_[MapLines(row)], list.left, shown);
+        screen.SetColor(list.foreground, list.background);
+        screen.PrintAt(row, list.left, shown);
+      }
+    }
+  }
 }
 
 // Reads the field's record into RecordText: from the file the engine
@@ -233,25 +300,25 @@ std::int32_t Cycle::RecordOfEntry() const {
 int Cycle::DrawField(int line, int field, bool first) {
   const int row = line + s_[ListOffset] * s_[RowSpacing];
   const int column = s_[ItemCol];
+  if (!IsMapLine(row)) return drawn::kSkipField;  // below the screen: a row of no list
   s_[InputRow] = ClampInt16(row);
   s_[InputCol] = ClampInt16(column);
   t_[EntryText].clear();
   t_[EntryMask].clear();
   t_[EntryDisplay].clear();
   const int type = s_[ItemValueType];
-  int blankLength = s_[ItemInputLength] != 0 ? s_[ItemInputLength] : s_[ItemLength];
-  if (type < kFirstNumberType && s_[ItemInputLength] != 0) blankLength = std::min<int>(blankLength, s_[ItemInputLength]);
+  const int blankLength = InputLengthOfItem();
   t_[EntryBlank] = Columns(t_[ScreenLines(row)], column, blankLength);
   s_[RoutineResult] = 0;
   if (!FetchRecord()) return drawn::kLocateAgain;
   const int position = s_[ItemPosition];
-  if (position > 0) t_[EntryText] = Columns(t_[RecordText], position + s_[ListOffset] * s_[ColumnsPerEntry], s_[ItemLength]);
+  if (position > 0) t_[EntryText] = Columns(t_[RecordText], position + s_[ListOffset] * s_[ColumnsPerEntry], ItemRecordWidth(s_));
   for (int phase : {3, 4}) {
     const int routine = s_[Routine(FieldRoutines, phase)];
     if (routine > 0 && !Call(routine)) return drawn::kLocateAgain;
   }
   int verdict = s_[RoutineResult];
-  if (verdict == drawn::kFromRecord && position > 0) t_[EntryText] = Columns(t_[RecordText], position, s_[ItemLength]);
+  if (verdict == drawn::kFromRecord && position > 0) t_[EntryText] = Columns(t_[RecordText], position, ItemRecordWidth(s_));
   const int length = InputLengthOfItem();
   if (verdict < drawn::kShown) {
     std::string value = t_[EntryText];
@@ -284,7 +351,7 @@ int Cycle::DrawField(int line, int field, bool first) {
   }
   if (s_[CurrentGroup] != 0 && s_[ListOffset] == 0) GrowListArea(row, column, InputLengthOfItem());
   if (verdict >= drawn::kFromRecord && verdict <= drawn::kShown) {
-    PutAt(t_[MapLines(row)], column, t_[EntryDisplay]);
+    PutOnScreenColumns(t_[MapLines(row)], column, t_[EntryDisplay]);
     const bool outsideC1 = s_[ColorSet(FieldColorSets, colorset::kDataFields, colorset::kLastField)] != 0 &&
                            (field < s_[ColorSet(FieldColorSets, colorset::kDataFields, colorset::kFirstField)] ||
                             field > s_[ColorSet(FieldColorSets, colorset::kDataFields, colorset::kLastField)]);

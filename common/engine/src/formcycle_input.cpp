@@ -8,6 +8,7 @@
 #include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/engine/formpage.h"
+#include "common/engine/mapitem.h"
 #include "common/engine/packedcodes.h"
 #include "common/frame/library.h"
 #include "common/screen/editor.h"
@@ -35,11 +36,17 @@ constexpr int kZeroFilledNumber = 400;
 Step Cycle::Edit() {
   SharedBlock& sh = lib_.shared;
   EditorBlock& ed = lib_.editor;
-  if (sh.MousePosition != 0 && e_.cycle.hotSpotsMap != s_[MapNumber]) {
-    HandOverHotSpots(e_);
-    e_.cycle.hotSpotsMap = s_[MapNumber];
+  if (sh.MousePosition != 0) {
+    if (e_.cycle.hotSpotsMap != s_[MapNumber]) {
+      HandOverHotSpots(e_);
+      e_.cycle.hotSpotsMap = s_[MapNumber];
+    } else {
+      // The same map: only the rows of its list are brought up to date.
+      RefreshListHotSpots(e_, e_.cycle.hotSpotsDue);
+    }
+    e_.cycle.hotSpotsDue = false;
   }
-  if (s_[InputLength] == 0) s_[CursorStart] = ClampInt16(subType_ < kNoInputSubType ? -1 : 0);
+  if (s_[InputLength] == 0) s_[CursorStart] = ClampInt16(SubType() < kNoInputSubType ? -1 : 0);
   sh.FieldColors = s_[InputColor];
   sh.FieldRow = s_[InputRow];
   sh.FieldColumn = s_[InputCol];
@@ -108,13 +115,14 @@ Step Cycle::AfterInput() {
   if (!RunPhase(7) || !RunPhase(8)) return Step::kLeave;
   if (EditAgain()) return Step::kEdit;
   std::string& entry = t_[EntryText];
-  const int length = s_[ItemLength];
+  const int length = ItemRecordWidth(s_);
   if (s_[ItemValueType] >= kFirstNumberType && !text::AllBlank(entry) && length > 0) {
+    // The decimal comma read as the point.
     std::string number = entry;
     std::replace(number.begin(), number.end(), ',', '.');
     std::int16_t code = ClampInt16(kZeroFilledNumber + length);
     const bool hadMinus = !entry.empty() && entry.front() == '-';
-    entry = FixedWidthNumber(std::strtod(number.c_str(), nullptr), code);
+    entry = FixedWidthNumber(ReadDecimal(number), code);
     if (e_.cycle.signEntry && length == kSignedAmountLength && !hadMinus && !entry.empty()) entry[0] = '+';
   } else {
     entry = Fit(entry, length);
@@ -145,14 +153,14 @@ Step Cycle::ShowChangedValue() {
     screen.SetColor(s_[CurrentFieldForeground], s_[CurrentFieldBackground]);
     screen.PrintAt(s_[InputRow], s_[InputCol], shown);
   }
-  PutAt(t_[CurrentMapLine], s_[InputCol], shown);
-  if (IsMapLine(s_[InputRow])) PutAt(t_[MapLines(s_[InputRow])], s_[InputCol], shown);
+  PutOnScreenColumns(t_[CurrentMapLine], s_[InputCol], shown);
+  if (IsMapLine(s_[InputRow])) PutOnScreenColumns(t_[MapLines(s_[InputRow])], s_[InputCol], shown);
   return Step::kStoreValue;
 }
 
 Step Cycle::StoreValue() {
   if (s_[StoreFlag] == 0) return Step::kLeaveField;
-  const int length = s_[ItemLength];
+  const int length = ItemRecordWidth(s_);
   t_[EntryText] = Fit(t_[EntryText], std::max<int>(length, static_cast<int>(t_[EntryText].size())));
   const int readRoutine = s_[Routine(FieldRoutines, 1)];
   const int d = s_[ItemFile];

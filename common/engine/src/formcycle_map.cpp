@@ -9,6 +9,7 @@
 #include "common/base/status.h"
 #include "common/engine/formpage.h"
 #include "common/engine/mapfile.h"
+#include "common/engine/packedcodes.h"
 #include "common/engine/viewline.h"
 #include "common/frame/library.h"
 #include "common/text/numtext.h"
@@ -33,27 +34,22 @@ void PutCallerBack(FormState& s, FormText& t, const FormCycleState& kept) {
 }  // namespace
 
 Step Cycle::LocateMap() {
-  const int fileNo = e_.map.fileNo;
-  if (s_[FileRecordLength(fileNo)] == 0) {
-    // A routine used the line reader on another file: it starts again on the map file.
-    s_[FileRecordLength(fileNo)] = -1;
-    std::int16_t file = ClampInt16(fileNo);
-    double at = -1;
-    std::string none;
-    ReadViewLine(lib_, file, at, none);
-  }
+  RestartReaderOnMapFile();
   const int popup = s_[PopupMode];
-  bool returning = false;
   if (popup == popupmode::kCalling) {
     s_[PopupMode] = popupmode::kInside;
     s_[MainField] = s_[CurrentField];
     KeepCaller(s_, t_, e_.cycle);
+    e_.cycle.callerLinePosition = linePosition_;
   } else if (popup == popupmode::kInside || popup == popupmode::kReturning) {
+    // The pop-up is left: the caller's map is taken again as it was, not
+    // read; the pop-up is the map shown before it.
+    const std::int16_t shown = s_[MapNumber];
     PutCallerBack(s_, t_, e_.cycle);
     s_[PopupMode] = popupmode::kReturning;
-    s_[TargetMap] = s_[MapNumber];
-    s_[TargetMapPos] = s_[MapPos];
-    returning = true;
+    const int caller = s_[TargetMap] = s_[MapNumber];
+    s_[MapNumber] = shown;
+    TakeMap(s_[MapPos], caller, e_.cycle.callerLinePosition);
   } else {
     if (s_[GotoMap] == 0) s_.Copy(GotoTarget, SavedPosition);
     s_[SavedMap] = s_[MapNumber];
@@ -62,20 +58,15 @@ Step Cycle::LocateMap() {
     s_[SavedListOffset] = s_[ListOffset];
     s_[SavedField] = s_[CurrentField];
   }
-  if (!returning) {
-    const std::optional<FoundMap> found = FindMap(e_);
+  if (s_[PopupMode] != popupmode::kReturning) {
+    const bool byPosition = e_.cycle.startByPosition;
+    e_.cycle.startByPosition = false;
+    const std::optional<FoundMap> found = FindMap(e_, byPosition);
     if (!found) {
       StopWithMessage(e_, 3, 6, "*Errore fase 1 : mappa" + DecimalText(s_[TargetMap]) + " non trovata");
       return Step::kLeave;
     }
-    s_[PreviousMap] = s_[MapNumber];
-    s_[MapNumber] = s_[TargetMap] = ClampInt16(found->number);
-    s_[MapPos] = s_[TargetMapPos] = ClampInt16(found->indexPos);
-    linePosition_ = found->linePosition;
-    if (s_[PopupMode] == popupmode::kNone) {
-      s_[MainMap] = s_[MapNumber];
-      s_[MainField] = s_[CurrentField];
-    }
+    TakeMap(found->indexPos, found->number, found->linePosition);
   }
   s_[FieldKey] = 0;
   t_[PreviousValue].clear();
@@ -93,14 +84,51 @@ Step Cycle::LocateMap() {
   return Step::kReadLines;
 }
 
+// A routine used the line reader on another file: it starts again on the
+// map file.
+void Cycle::RestartReaderOnMapFile() {
+  const int fileNo = e_.map.fileNo;
+  if (s_[FileRecordLength(fileNo)] != 0) return;
+  s_[FileRecordLength(fileNo)] = -1;
+  std::int16_t file = ClampInt16(fileNo);
+  double at = -1;
+  std::string none;
+  ReadViewLine(lib_, file, at, none);
+}
+
+// The map found becomes the map shown (or, back from a pop-up, the
+// caller's map is shown again): its M line goes to MapLineBuffer.
+void Cycle::TakeMap(int indexPos, int number, double linePosition) {
+  s_[PreviousMap] = s_[MapNumber];
+  s_[MapNumber] = s_[TargetMap] = ClampInt16(number);
+  s_[MapPos] = s_[TargetMapPos] = ClampInt16(indexPos);
+  linePosition_ = linePosition;
+  lib_.editor.MapLineBuffer = ReadMapLineAt(e_, linePosition);
+  if (s_[PopupMode] != popupmode::kInside) {
+    s_[MainMap] = s_[MapNumber];
+    s_[MainField] = s_[CurrentField];
+  }
+  NoteFormStart();
+}
+
+// Once a routine set FormStartPos, every change of form points it at the
+// first map of the new form.
+void Cycle::NoteFormStart() {
+  if (s_[FormStartPos] == 0) return;
+  if (MapNumberCode::Decode(s_[MapNumber]).form == MapNumberCode::Decode(s_[PreviousMap]).form) return;
+  const FoundMap first = FirstMapOfForm(e_, s_[MapPos]);
+  if (first.indexPos == 0) return;
+  s_[FormStartPos] = ClampInt16(first.indexPos);
+  FormStartLineCode::Decode(first.linePosition).Into(s_);
+}
+
 Step Cycle::ReadLines() {
   std::vector<std::string> lines = ReadMapLines(e_, linePosition_);
   if (lines.empty()) {
     StopWithMessage(e_, 3, 6, "*Errore fase 1 : mappa" + DecimalText(s_[MapNumber]) + " non trovata");
     return Step::kLeave;
   }
-  lib_.editor.MapLineBuffer = lines.front();
-  DecodeItemAt("M", lines.front());
+  if (!DecodeItemAt("M", lines.front())) return Step::kLeave;
   s_[LineCount] = s_[CurrentLine] = 0;
   for (const std::string& line : lines) {
     const int row = s_[LineCount] + 1;
@@ -108,7 +136,7 @@ Step Cycle::ReadLines() {
     t_[CurrentMapLine] = line;
     // The line's R0 items, in order.
     for (int at = kFirstItemColumn; at != 0;) {
-      DecodeItemAt("R0", line, at, kParseFindNext);
+      if (!DecodeItemAt("R0", line, at, kParseFindNext)) return Step::kLeave;
       if (s_[ItemFound] == 0) break;
       at = s_[ItemScanPos];
       if (!Call(s_[RoutineCode])) return Step::kLeave;

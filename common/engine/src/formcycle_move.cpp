@@ -7,6 +7,7 @@
 
 #include "common/base/int16.h"
 #include "common/base/status.h"
+#include "common/engine/mapitem.h"
 #include "common/engine/navigation.h"
 #include "common/engine/packedcodes.h"
 #include "common/frame/library.h"
@@ -39,36 +40,17 @@ Step Cycle::ChangeMap() {
     s_[PopupMap] = ClampInt16(-s_[PopupMap]);
     s_[PopupWindowSaved] = 0;
   }
+  // The same pop-up asked for again on its return runs again over its
+  // window: it is not a return.
   if (s_[PopupMap] == s_[PopupWindowMap] && s_[PopupMode] == popupmode::kReturning) s_[PopupMode] = popupmode::kNone;
   if (s_[PopupMode] == popupmode::kReturning) {
     if (s_[PopupWindowSaved] == 0) s_[CurrentFieldForeground] = s_[CurrentFieldBackground] = -1;
     s_[PopupMode] = popupmode::kNone;
     e_.cycle.hotSpotsMap = 0;
-  }
-  if (s_[PopupWindowSaved] != 0) {
-    std::int16_t top = 0, left = 0, bottom = 0, right = 0;
-    SaveRestoreRegion(lib_, top, left, bottom, right);
-    s_[PopupWindowSaved] = top;
-  }
-  if (s_[NextStep] == 0 && s_[PopupState] > popupstate::kThroughMapChange) s_[NextStep] = s_[PopupState];
-  if (s_[CloseFileAfter] != 0) {
-    const int d = s_[CloseFileAfter];
-    lib_.platform.files.Close(d);
-    if (IsDataFile(d)) s_[FileRecordLength(d)] = 0;
-    s_[CloseFileAfter] = 0;
-  }
-  if (s_[RefreshLine] != 0) {
-    const int row = s_[RefreshLine] == kRefreshCurrentRow ? s_[InputRow] : s_[RefreshLine];
-    if (IsMapLine(row)) {
-      std::string back = lib_.platform.screen.RowText(row);
-      back.resize(TextScreen::kCols, ' ');
-      std::string& line = t_[MapLines(row)];
-      if (line.size() < TextScreen::kCols) line.resize(TextScreen::kCols, ' ');
-      line.replace(0, TextScreen::kCols, back);
-      if (row == s_[InputRow]) t_[CurrentMapLine] = line;
-    }
-    s_[RecordWritten] = -1;
-    s_[RefreshLine] = 0;
+    // What the pop-up asked to be done after it: done once, at the end of
+    // the caller's first field after the return, never while a pop-up is
+    // being called or still runs (its routines read the file to close).
+    AfterPopup();
   }
   const bool inside = s_[PopupMode] == popupmode::kInside;
   if (s_[PopupMap] != 0) {
@@ -92,6 +74,36 @@ Step Cycle::ChangeMap() {
     return Step::kLocateMap;
   }
   return noPopup();
+}
+
+// The pop-up's window comes off (one region: the window's own), the step
+// it asked for is due, the file it read is closed and a row it painted is
+// taken back into the map line.
+void Cycle::AfterPopup() {
+  if (s_[PopupWindowSaved] != 0) {
+    std::int16_t top = 0, left = 0, bottom = 0, right = 0;
+    SaveRestoreRegion(lib_, top, left, bottom, right);
+    s_[PopupWindowSaved] = top;
+  }
+  if (s_[NextStep] == 0 && s_[PopupState] > popupstate::kThroughMapChange) s_[NextStep] = s_[PopupState];
+  if (s_[CloseFileAfter] != 0) {
+    const int d = s_[CloseFileAfter];
+    lib_.platform.files.Close(d);
+    if (IsDataFile(d)) s_[FileRecordLength(d)] = 0;
+    s_[CloseFileAfter] = 0;
+  }
+  if (s_[RefreshLine] != 0) {
+    const int row = s_[RefreshLine] == kRefreshCurrentRow ? s_[InputRow] : s_[RefreshLine];
+    if (IsMapLine(row)) {
+      std::string back = lib_.platform.screen.RowText(row);
+      back.resize(TextScreen::kCols, ' ');
+      std::string& line = t_[MapLines(row)];
+      PutOnScreenColumns(line, 1, back);
+      if (row == s_[InputRow]) t_[CurrentMapLine] = line;
+    }
+    s_[RecordWritten] = -1;
+    s_[RefreshLine] = 0;
+  }
 }
 
 Step Cycle::Navigate() {
@@ -169,16 +181,42 @@ void Cycle::RepaintLeft() {
       zoneColumn = column;
       zoneLength = std::max(InputLengthOfItem(), 1);
     }
-    const std::string text = Columns(t_[MapLines(row)], zoneColumn, zoneLength);
-    // Page colours: the page text, then the fields over it.
-    screen.SetColor(s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kForeground)], s_[ColorSet(FieldColorSets, colorset::kPageText, colorset::kBackground)]);
-    screen.PrintAt(row, zoneColumn, text);
-    if (s_[ColorSet(FieldColorSets, colorset::kDataFields, colorset::kForeground)] != 0 || s_[ColorSet(FieldColorSets, colorset::kDataFields, colorset::kBackground)] != 0) {
-      if (fg != -1) {
-        screen.SetColor(fg, bg);
-        screen.PrintAt(row, column, Columns(t_[MapLines(row)], column, std::max(InputLengthOfItem(), 1)));
-      }
-    }
+    RepaintZoneFields(row, zoneColumn, zoneLength);
+  }
+}
+
+// The prompt zone of a row left, in the page colours: the page text, then
+// every field of the row that lies in the zone in its data-field colours
+// (the page text's outside C1's field range), as the page was drawn.
+void Cycle::RepaintZoneFields(int row, int zoneColumn, int zoneLength) {
+  if (zoneColumn < 1 || zoneColumn > TextScreen::kCols || zoneLength < 1) return;
+  TextScreen& screen = lib_.platform.screen;
+  const std::string& shown = t_[MapLines(row)];
+  const int zoneEnd = std::min(zoneColumn + zoneLength - 1, TextScreen::kCols);
+  const auto print = [&](int set, int column, int last) {
+    screen.SetColor(s_[ColorSet(FieldColorSets, set, colorset::kForeground)], s_[ColorSet(FieldColorSets, set, colorset::kBackground)]);
+    screen.PrintAt(row, column, Columns(shown, column, last - column + 1));
+  };
+  print(colorset::kPageText, zoneColumn, zoneEnd);
+  const int c1First = s_[ColorSet(FieldColorSets, colorset::kDataFields, colorset::kFirstField)];
+  const int c1Last = s_[ColorSet(FieldColorSets, colorset::kDataFields, colorset::kLastField)];
+  const int g = s_[CurrentGroup];
+  const bool inList = g >= 1 && g <= grouptable::kGroups && s_[ListRows] >= 2;
+  const int groupFirst = inList ? s_[GroupTable(g, grouptable::kFirstField)] : 0;
+  const int groupLast = inList ? s_[GroupTable(g, grouptable::kLastField)] : -1;
+  for (int f = 1; f <= std::min<int>(s_[FieldCount], kMaxField); ++f) {
+    const FieldWordCode word = FieldWordCode::Of(s_, f);
+    if (!IsMapLine(word.line)) continue;
+    const bool listField = f >= groupFirst && f <= groupLast;
+    if (word.line + (listField ? s_[PreviousListOffset] * s_[RowSpacing] : 0) != row) continue;
+    const FormState item = DecodeApart(s_, "D" + ZeroFilled(f, 2), t_[MapLines(word.line)]);
+    if (item[ItemFound] == 0) continue;
+    const int column = std::max<int>(item[ItemCol], zoneColumn);
+    const int length = ItemInputWidth(item);
+    const int last = std::min(item[ItemCol] + std::max(length, 1) - 1, zoneEnd);
+    if (column > last) continue;
+    const bool outsideC1 = c1Last != 0 && (f < c1First || f > c1Last);
+    print(outsideC1 ? colorset::kPageText : colorset::kDataFields, column, last);
   }
 }
 

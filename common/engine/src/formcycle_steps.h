@@ -8,6 +8,8 @@
 //   formcycle_move.cpp     map change and pop-ups, navigation, repaint
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -64,6 +66,9 @@ inline constexpr int kDrawAgain = 8;
 inline constexpr int kLocateAgain = 9;  // locate the map again
 }  // namespace drawn
 
+// A G item's rows shown have two digits.
+inline constexpr int kMaxListRows = 100;
+
 // A phase-1 routine that answers this or more in RoutineResult keeps the
 // value out of RecordText.
 inline constexpr int kRecordKept = 2;
@@ -85,6 +90,9 @@ std::string ZeroFilled(int value, int width);  // the digits of |value|
 std::string Fit(std::string s, int length);    // cut or padded with blanks
 // Puts `value` into `line` at column `column` (from 1), growing the line.
 void PutAt(std::string& line, int column, const std::string& value);
+// The same into the screen columns of a map line: what would pass column
+// 80 is cut, so that the line's items are never overwritten.
+void PutOnScreenColumns(std::string& mapLine, int column, const std::string& value);
 // `length` columns of a text from column `from`; blanks where it has none.
 std::string Columns(const std::string& text, int from, int length);
 
@@ -100,7 +108,8 @@ class Cycle {
  private:
   Step Do(Step step);
 
-  // The routines (formcycle.cpp).
+  // The routines (formcycle.cpp). Each gives false once the program is
+  // ended: the step stops there.
   bool Call(int code);
   bool RunPhase(int phase);
   bool TargetsZero() const;
@@ -108,23 +117,31 @@ class Cycle {
   // A field whose check left an error above "empty" is edited again.
   bool EditAgain() const;
   int InputLengthOfItem() const;
-  // Decodes the first `key` item of a line from column `at` on.
-  void DecodeItemAt(const char* key, const std::string& line, int at = kFirstItemColumn, int mode = kParseDecode);
+  // The sub-type of the current field's input, from its D item (0 is the
+  // value type); with no current field the editor only waits for a key.
+  int SubType() const;
+  // Decodes the first `key` item of a line from column `at` on; false when
+  // a routine run by a row group switch ended the program.
+  bool DecodeItemAt(const char* key, const std::string& line, int at = kFirstItemColumn, int mode = kParseDecode);
   void Picture(int code);
 
   // Locate the map, read its lines, draw its text (formcycle_map.cpp).
   Step LocateMap();
+  void RestartReaderOnMapFile();
+  void TakeMap(int indexPos, int number, double linePosition);
+  void NoteFormStart();
   Step ReadLines();
   Step DrawText();
 
   // Draw the fields (formcycle_fields.cpp).
   Step DrawFields();
-  void TakeGoTo();
+  int TakeGoTo();
   void RestoreListArea();
-  int DrawAllFields();
+  int DrawAllFields(bool listAreaOnly);
   int DrawEntries(int line, int field, bool first);
   int TypeAhead(bool first, bool inList);
-  void ClearPastEnd(int row);
+  void NoteListDrawn(int line, int column, int length, int held);
+  void ClearRowsPastLists();
   bool FetchRecord();
   int DrawField(int line, int field, bool first);
   void GrowListArea(int row, int column, int length);
@@ -147,20 +164,35 @@ class Cycle {
 
   // Map change and pop-ups, navigation, repaint (formcycle_move.cpp).
   Step ChangeMap();
+  void AfterPopup();
   Step Navigate();
   Step EndOfField();
   Step Resume(int step);
   void RepaintLeft();
+  void RepaintZoneFields(int row, int zoneColumn, int zoneLength);
   bool PromptInForce() const;
   bool PromptRange(int field) const;
+
+  // A list's rows drawn in this drawing of the fields: where its entry
+  // lies on its first row, how many rows it shows and how many hold an
+  // entry, and its page colours. The rows past the last entry are cleared
+  // once the lines are drawn.
+  struct ListDrawn {
+    int top = 0, bottom = 0, left = 0, right = 0;
+    int rows = 0, spacing = 0, held = 0;
+    int foreground = 0, background = 0;
+  };
 
   FormEngine& e_;
   FormState& s_;
   FormText& t_;
   Library& lib_;
-  double linePosition_ = 0;
-  bool pageEntry_ = false;
-  int subType_ = 0;
+  double linePosition_ = 0;  // of the map shown
+  bool pageEntry_ = false;   // the phase-5 routines are due: once a drawing
+  std::array<ListDrawn, grouptable::kGroups + 1> listsDrawn_{};
+  // Entries of the current list whose rest a field's verdict skipped.
+  std::bitset<kMaxListRows> entriesSkipped_;
+  int entriesGroup_ = 0;
 };
 
 }  // namespace formcycle

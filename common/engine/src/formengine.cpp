@@ -8,13 +8,15 @@
 namespace kevul {
 
 bool CallRoutine(FormEngine& engine) {
-  if (CallRoutine(engine.lib, engine.routines, engine.state, engine.text)) return true;
-  engine.ended = true;
-  return false;
+  if (engine.ended) return false;
+  if (!CallRoutine(engine.lib, engine.routines, engine.state, engine.text)) engine.ended = true;
+  return !engine.ended;
 }
 
-void ParseMapItem(FormEngine& engine) {
+bool ParseMapItem(FormEngine& engine) {
+  // Once the program is ended no further routine runs.
   ParseMapItem(engine.state, engine.text, [&engine](FormState&, FormText&) { CallRoutine(engine); });
+  return !engine.ended;
 }
 
 void StopWithMessage(FormEngine& engine, int fromRow, int toRow, std::string text) {

@@ -238,7 +238,6 @@ void PrintFromMapLine(FormEngine& e, int row, int column, int length, int set) {
                  std::string_view(text).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(n)));
 }
 
-int FieldInputLength(const FormState& s) { return s[ItemInputLength] != 0 ? s[ItemInputLength] : s[ItemLength]; }
 
 }  // namespace
 
@@ -253,7 +252,7 @@ void PaintPromptZone(FormEngine& e) {
   int length = s[ColorSet(FieldColorSets, colorset::kPromptZone, colorset::kLength)];
   if (column == 0) {
     column = s[InputCol];
-    length = FieldInputLength(s);
+    length = ItemInputWidth(s);
   }
   for (int row = first; row <= last; ++row) PrintFromMapLine(e, row, column, length, colorset::kPromptZone);
 }
@@ -265,9 +264,9 @@ void PaintInputField(FormEngine& e) {
   int length = s[ColorSet(FieldColorSets, colorset::kInputField, colorset::kLength)];
   if (column == 0) {
     column = s[InputCol];
-    length = FieldInputLength(s);
+    length = ItemInputWidth(s);
   } else if (length == 0) {
-    length = s[ItemLength];
+    length = ItemRecordWidth(s);
   }
   PrintFromMapLine(e, s[InputRow], column, length, colorset::kInputField);
 }
@@ -317,6 +316,44 @@ void ShowListMarker(FormEngine& e, bool pageDown) {
   kept.resize(TextScreen::kCols);
 }
 
+namespace {
+
+// The rows of the current list that hold an entry (all its rows when its
+// entry count is open).
+int ListRowsHeld(const FormState& s) {
+  const int rows = s[ListRows];
+  if (s[EntryCount] <= 0) return rows;
+  return std::clamp(s[EntryCount] - s[FirstEntry] + 1, 0, rows);
+}
+
+// The row of the rows record of the current list (its first field's line),
+// 0 when no list is current.
+int CurrentListRow(const FormState& s) {
+  const int g = s[CurrentGroup];
+  if (g < 1 || g > grouptable::kGroups || s[ListRows] < 2) return 0;
+  const int first = s[GroupTable(g, grouptable::kFirstField)];
+  return IsFieldNumber(first) ? FieldWordCode::Of(s, first).line : 0;
+}
+
+bool IsRowsRecord(const HotSpotRecord& r) { return r.last == 0 && r.code == 0; }
+
+void HandOver(FormEngine& e, std::string packed) {
+  e.text[HotSpotText] = packed;
+  const bool sharedMap = e.state[PopupMode] == popupmode::kInside && e.state[FormNumber] == kSharedHotSpotsForm;
+  const int map = sharedMap ? kSharedHotSpotsMap : e.state[MapNumber];
+  // GetKey takes minus a number from 101 on as a map to make current; a
+  // smaller number would be another of its commands (a wait, a poll, the
+  // mouse position): such a map has no hot spots of its own.
+  if (-map > getkey::kFirstMap || -map < getkey::kLastMap) return;
+  e.lib.editor.KeyText = std::move(packed);
+  const std::int16_t kept = e.lib.shared.KeyCode;
+  e.lib.shared.KeyCode = ClampInt16(-map);
+  GetKey(e.lib);
+  e.lib.shared.KeyCode = kept;
+}
+
+}  // namespace
+
 std::vector<HotSpotRecord> BuildHotSpots(const FormState& s, const FormText& t, HotSpotRect& window) {
   const int top = std::max<int>(s[WindowTop], 1);
   const int left = std::max<int>(s[WindowLeft], 1);
@@ -325,12 +362,14 @@ std::vector<HotSpotRecord> BuildHotSpots(const FormState& s, const FormText& t, 
   window = {ClampInt16(top), ClampInt16(left), ClampInt16(bottom), ClampInt16(lastColumn)};
   std::vector<HotSpotRecord> out;
   const int fields = std::min<int>(s[FieldCount], kMaxField);
+  const int listRow = CurrentListRow(s);
   for (int f = 1; f <= fields; ++f) {
     const FieldWordCode word = FieldWordCode::Of(s, f);
     if (!word.Reachable()) continue;  // no such field, or not reachable
     const int row = word.line, column = word.column;
     for (int g = 1; g <= std::min<int>(s[GroupCount], grouptable::kGroups); ++g)
-      if (s[GroupTable(g, grouptable::kFirstField)] == f) out.push_back({ClampInt16(row), s[ListRows], 0, 0});
+      if (s[GroupTable(g, grouptable::kFirstField)] == f)
+        out.push_back({ClampInt16(row), ClampInt16(row == listRow ? ListRowsHeld(s) : s[ListRows]), 0, 0});
     for (auto it = out.rbegin(); it != out.rend(); ++it)
       if (it->row == row && it->code != 0) {
         it->last = ClampInt16(std::max<int>(it->first, column - 1));
@@ -370,14 +409,22 @@ std::vector<HotSpotRecord> BuildHotSpots(const FormState& s, const FormText& t, 
 void HandOverHotSpots(FormEngine& e) {
   HotSpotRect window;
   const std::vector<HotSpotRecord> records = BuildHotSpots(e.state, e.text, window);
-  std::string packed = PackHotSpots(window, records);
-  e.text[HotSpotText] = packed;
-  e.lib.editor.KeyText = std::move(packed);
-  const std::int16_t kept = e.lib.shared.KeyCode;
-  const bool sharedMap = e.state[PopupMode] == popupmode::kInside && e.state[FormNumber] == kSharedHotSpotsForm;
-  e.lib.shared.KeyCode = ClampInt16(-(sharedMap ? kSharedHotSpotsMap : e.state[MapNumber]));
-  GetKey(e.lib);
-  e.lib.shared.KeyCode = kept;
+  HandOver(e, PackHotSpots(window, records));
+}
+
+void RefreshListHotSpots(FormEngine& e, bool due) {
+  HotSpotRect window;
+  std::vector<HotSpotRecord> records = UnpackHotSpots(e.text[HotSpotText], &window);
+  bool changed = false;
+  if (const int row = CurrentListRow(e.state); row != 0) {
+    const std::int16_t held = ClampInt16(ListRowsHeld(e.state));
+    for (HotSpotRecord& r : records)
+      if (IsRowsRecord(r) && std::abs(r.row) == row && r.first != held) {
+        r.first = held;
+        changed = true;
+      }
+  }
+  if (changed || due) HandOver(e, PackHotSpots(window, records));
 }
 
 }  // namespace kevul

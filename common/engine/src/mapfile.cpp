@@ -279,6 +279,8 @@ void ExpandRepeatItems(std::string& line) {
       const int fieldStep = DigitsAt(digits, 2, 1), columnStep = DigitsAt(digits, 3, 1);
       const int recordStep = DigitsAt(digits, 4, 1), positionStep = DigitsAt(digits, 5, 1);
       for (int k = 1; k < count; ++k) {
+        // Copies past the last column the decoder reads would never be found.
+        if (out.size() + 1 + copy.size() > static_cast<std::size_t>(kLastItemColumn)) break;
         if (!Grow(copy, 1, 2, fieldStep) || !Grow(copy, 3, 2, columnStep) || !Grow(copy, 13, 3, recordStep) ||
             !Grow(copy, 16, 3, positionStep))
           break;
@@ -342,7 +344,7 @@ void LoadMapIndex(FormEngine& e) {
   files.Close(number);
 }
 
-std::optional<FoundMap> FindMap(FormEngine& e) {
+std::optional<FoundMap> FindMap(FormEngine& e, bool byPosition) {
   FormState& s = e.state;
   // IndexCount is a place the routines can write: it never reaches past
   // the entries held.
@@ -350,14 +352,18 @@ std::optional<FoundMap> FindMap(FormEngine& e) {
   s[IndexCount] = ClampInt16(std::clamp(static_cast<int>(s[IndexCount]), 0, held));
   if (s[IndexCount] == 0 && !ExtendIndex(e)) return std::nullopt;
   const auto numberAt = [&](int i) { return MapIndexEntry::Decode(e.map.index[static_cast<std::size_t>(i)]).mapNumber; };
-  if (s[TargetMapPos] != s[MapPos]) {
+  const int target = s[TargetMap];
+  const int part = MapNumberCode::Decode(target).part;
+  // A number ending in 00 or 99 that the search passes or does not reach
+  // by the end of the file is the last map before.
+  const bool lastBefore = part == MapNumberCode::kFirstPart || part == MapNumberCode::kLastPart;
+  if (byPosition || s[TargetMapPos] != s[MapPos]) {
     const int want = s[TargetMapPos];
     if (want < 1) return std::nullopt;
     while (s[IndexCount] < want)
-      if (!ExtendIndex(e)) return std::nullopt;
+      if (!ExtendIndex(e)) return lastBefore ? At(e, s[IndexCount]) : std::nullopt;
     return At(e, want);
   }
-  const int target = s[TargetMap];
   int last = 0;  // the last map met below the target
   int i = std::clamp(static_cast<int>(s[MapPos]), 1, static_cast<int>(s[IndexCount]));
   if (numberAt(i) <= target) {
@@ -378,9 +384,25 @@ std::optional<FoundMap> FindMap(FormEngine& e) {
       }
     }
   }
-  const int part = MapNumberCode::Decode(target).part;
-  if (last != 0 && (part == MapNumberCode::kFirstPart || part == MapNumberCode::kLastPart)) return At(e, last);
+  if (last != 0 && lastBefore) return At(e, last);
   return std::nullopt;
+}
+
+FoundMap FirstMapOfForm(const FormEngine& e, int indexPos) {
+  const int held = static_cast<int>(std::max<std::size_t>(e.map.index.size(), 1) - 1);
+  if (held < 1) return {};
+  int i = std::clamp(indexPos, 1, held);
+  const auto entry = [&](int k) { return MapIndexEntry::Decode(e.map.index[static_cast<std::size_t>(k)]); };
+  const int form = entry(i).Form();
+  while (i > 1 && entry(i - 1).Form() == form) --i;
+  return {i, entry(i).mapNumber, entry(i).linePosition};
+}
+
+std::string ReadMapLineAt(FormEngine& e, double linePosition) {
+  StartReader(e, linePosition);
+  std::string line;
+  double position = 0;
+  return NextLine(e, line, position) ? line : std::string();
 }
 
 std::vector<std::string> ReadMapLines(FormEngine& e, double linePosition) {
@@ -408,6 +430,7 @@ std::vector<std::string> ReadMapLines(FormEngine& e, double linePosition) {
       }
     }
     ExpandRepeatItems(l);
+    if (l.size() > static_cast<std::size_t>(kLastItemColumn)) l.resize(static_cast<std::size_t>(kLastItemColumn));
     lines.push_back(std::move(l));
   }
   return lines;

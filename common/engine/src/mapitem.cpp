@@ -77,9 +77,10 @@ class Decoder {
   char letter() const { return firstLetter_; }
 
  private:
-  char At(int col) const {
-    return col >= 1 && col <= static_cast<int>(t_.size()) ? t_[static_cast<std::size_t>(col - 1)] : '\0';
-  }
+  // The text as far as the decoder reads it: a scan position is a 16-bit
+  // place, so items past its last column do not exist.
+  int Length() const { return static_cast<int>(std::min<std::size_t>(t_.size(), kLastItemColumn)); }
+  char At(int col) const { return col >= 1 && col <= Length() ? t_[static_cast<std::size_t>(col - 1)] : '\0'; }
   static bool IsLetter(char c) { return static_cast<unsigned char>(c) >= 'A'; }
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
   static bool InItem(char c) { return IsDigit(c) || c == '-'; }
@@ -89,16 +90,17 @@ class Decoder {
   }
   bool MatchAt(int col) const {
     if (key_ == "*") return IsLetter(At(col));
-    return !key_.empty() && col >= 1 && t_.compare(static_cast<std::size_t>(col - 1), key_.size(), key_) == 0;
+    return !key_.empty() && col >= 1 && col + static_cast<int>(key_.size()) - 1 <= Length() &&
+           t_.compare(static_cast<std::size_t>(col - 1), key_.size(), key_) == 0;
   }
 
   // The column of the key from `from` on (negative: backward from one
   // before -from down to the first item column), or 0.
   int Search(int from) {
-    const int len = static_cast<int>(t_.size());
+    const int len = Length();
     if (from > 0 && key_ != "*") {
       if (key_.empty() || from > len) return 0;
-      const std::size_t at = t_.find(key_, static_cast<std::size_t>(from - 1));
+      const std::size_t at = std::string_view(t_).substr(0, static_cast<std::size_t>(len)).find(key_, static_cast<std::size_t>(from - 1));
       return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
     }
     if (from > 0) {
@@ -129,7 +131,7 @@ class Decoder {
       int next = Skipped(letter) ? SkipDigits(p + 1) : Decode(p, first);
       // Up to the next letter: a "," or ";" on the way ends the chain.
       bool separated = false;
-      const int len = static_cast<int>(t_.size());
+      const int len = Length();
       while (next <= len && !IsLetter(At(next))) {
         if (At(next) == ',' || At(next) == ';') separated = true;
         ++next;
@@ -244,6 +246,8 @@ void SetUpMap(FormState& s, FormText& text) {
   CopyPlaces(s, GroupColorSets, MapColorSets, kLevelPlaces);
   CopyPlaces(s, FieldColorSets, MapColorSets, kLevelPlaces);
   s.Clear(GroupTables);
+  // The group of the map shown before is no group of this map.
+  s[GroupTableBase] = ClampInt16(GroupTable(0).index);
 
   // What the M item's decoding leaves is kept through the group searches.
   constexpr StatePlace kKept[] = {RoutineCode, RecordFileNo, ItemChainedColors, ItemChainedRoutines,
@@ -273,12 +277,16 @@ int FieldRow(const FormState& s, int f) { return FieldWordCode::Of(s, f).line; }
 int FieldColumn(const FormState& s, int f) { return FieldWordCode::Of(s, f).column; }
 
 // Leaves the current row group: its place in the list is kept in its
-// table entry, and the fields that follow belong to no group.
+// table entry, and the fields that follow belong to no group. While the
+// page is first drawn the list offset is the row being drawn, not the
+// group's place: the entry keeps the offset it has (0 from the M line, or
+// the one a go-to gave it).
 void LeaveGroup(FormState& s) {
-  if (s[PageDrawn] == 0) s[ListOffset] = 0;
+  const bool drawing = s[PageDrawn] == 0;
+  if (drawing) s[ListOffset] = 0;
   const StatePlace entry{s[GroupTableBase]};
   if (entry.index >= GroupTable(1).index) {
-    s[entry + grouptable::kListOffset] = s[ListOffset];
+    if (!drawing) s[entry + grouptable::kListOffset] = s[ListOffset];
     s[entry + grouptable::kFirstEntry] = s[FirstEntry];
     s[entry + grouptable::kLastListColumn] = s[ListAreaRight];
   }
@@ -333,6 +341,7 @@ void SwitchGroup(FormState& s, FormText& text, int nn, const RoutineRunner& runR
       s[ListAreaLeft] = ClampInt16(firstColumn != 0 ? firstColumn : FieldColumn(s, first));
       s[ListAreaBottom] = ClampInt16(FieldRow(s, last));
       s[ListAreaRight] = ClampInt16(lastColumn != 0 ? lastColumn : s[GroupTable(g, grouptable::kLastColumn)]);
+      FitListToScreen(s, FieldRow(s, last));
     }
     if (RoutineNumber::IsPhaseZero(routine) && runRoutine) {
       s[RoutineCode] = ClampInt16(routine);
@@ -349,6 +358,29 @@ int FieldOfKey(const std::string& key) {
 }
 
 }  // namespace
+
+int ItemRecordWidth(const FormState& s) { return std::max<int>(s[ItemLength], 0); }
+
+int ItemInputWidth(const FormState& s) {
+  return s[ItemInputLength] != 0 ? std::max<int>(s[ItemInputLength], 0) : ItemRecordWidth(s);
+}
+
+void FitListToScreen(FormState& s, int lastLine) {
+  const int spacing = s[RowSpacing];
+  if (s[ListRows] < 2 || spacing < 1 || lastLine < 1 || lastLine > kMapLines) return;
+  const int fit = (kMapLines - lastLine) / spacing + 1;
+  if (s[ListRows] > fit) s[ListRows] = ClampInt16(std::max(fit, 1));
+}
+
+FormState DecodeApart(const FormState& state, std::string_view key, const std::string& line) {
+  // The decoder alone: no row group switch, no map set up.
+  FormState apart = state;
+  apart[ItemScanPos] = kFirstItemColumn;
+  apart[TemplateBase] = 0;
+  apart[ParseMode] = kParseDecode;
+  Decoder(apart, std::string(key), line).Run();
+  return apart;
+}
 
 void ParseMapItem(FormState& state, FormText& text, const RoutineRunner& runRoutine) {
   if (state[EngineStep] >= kGroupSwitchStep) {

@@ -7,6 +7,7 @@
 #include "common/base/int16.h"
 #include "common/engine/formengine.h"
 #include "common/engine/formpage.h"
+#include "common/engine/mapitem.h"
 #include "common/engine/packedcodes.h"
 #include "common/screen/input.h"
 #include "formcycle_steps.h"
@@ -17,7 +18,7 @@ namespace {
 
 class Navigator {
  public:
-  explicit Navigator(FormState& s) : s_(s), count_(std::min<int>(s[FieldCount], kMaxField)) {}
+  Navigator(FormState& s, const FormText& t) : s_(s), t_(t), count_(std::min<int>(s[FieldCount], kMaxField)) {}
 
   bool Key(int key) {
     const int field = s_[CurrentField];
@@ -62,16 +63,37 @@ class Navigator {
     s_[CurrentField] = ClampInt16(f);
   }
 
+  // The last field of the map; when the map ends with a list, the list's
+  // first field on its last row that holds an entry. From outside the list
+  // the row is handed to the list's table entry, which the group switch
+  // takes it from.
   void End() {
-    const int groups = std::min<int>(s_[GroupCount], grouptable::kGroups);
-    if (groups > 0 && s_[GroupTable(groups, grouptable::kLastField)] >= count_ && s_[CurrentGroup] == groups &&
-        s_[ListRows] >= 2) {
-      const int visible = std::min<int>(s_[ListRows], s_[EntryCount] - s_[FirstEntry] + 1);
-      s_[ListOffset] = ClampInt16(std::max(visible - 1, 0));
-      Go(GroupFirst(), +1);
-      return;
+    const int g = std::min<int>(s_[GroupCount], grouptable::kGroups);
+    if (g > 0 && s_[GroupTable(g, grouptable::kLastField)] >= count_) {
+      const int first = s_[GroupTable(g, grouptable::kFirstField)];
+      int rows = s_[ListRows], entries = s_[EntryCount], firstEntry = s_[FirstEntry];
+      if (s_[CurrentGroup] != g) {
+        const FormState item = DecodeApart(s_, "G" + TwoDigits(first), t_[MapLines(1)]);
+        rows = item[ListRows];
+        entries = item[EntryCount] != 0 ? item[EntryCount] : kUnboundedEntryCount;
+        firstEntry = s_[GroupTable(g, grouptable::kFirstEntry)];
+      }
+      if (rows >= 2) {
+        const int offset = std::clamp(std::min(rows, entries - firstEntry + 1) - 1, 0, rows - 1);
+        s_[ListOffset] = ClampInt16(offset);
+        s_[GroupTable(g, grouptable::kListOffset)] = ClampInt16(offset);
+        for (int f = first; f <= s_[GroupTable(g, grouptable::kLastField)]; ++f)
+          if (Reachable(f)) {
+            s_[CurrentField] = ClampInt16(f);
+            return;
+          }
+      }
     }
     Go(count_, -1);
+  }
+
+  static std::string TwoDigits(int n) {
+    return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
   }
 
   // The field on the nearest line above (-1) or below (+1) with the nearest column.
@@ -189,16 +211,17 @@ class Navigator {
   }
 
   FormState& s_;
+  const FormText& t_;
   int count_;
   bool scrolled_ = false;
 };
 
 }  // namespace
 
-bool NavigateKey(FormState& state, int key) { return Navigator(state).Key(key); }
+bool NavigateKey(FormState& state, const FormText& text, int key) { return Navigator(state, text).Key(key); }
 
 void NavigateKey(FormEngine& engine, int key) {
-  if (NavigateKey(engine.state, key)) ShowListMarker(engine, key == keycode::kPgDn);
+  if (NavigateKey(engine.state, engine.text, key)) ShowListMarker(engine, key == keycode::kPgDn);
 }
 
 }  // namespace kevul

@@ -136,6 +136,26 @@ TEST(HotSpots, FieldsListsAndKeyLabels) {
   EXPECT_EQ(p.h.lib->input->mapNumber, 1234);
 }
 
+TEST(HotSpots, AMapNumberGetKeyWouldTakeForAnotherCommandIsNotHandedOver) {
+  // GetKey reads minus 0 as a wait, minus 10 as the mouse position, minus 1
+  // to minus 100 as a mouse position to go to or a poll.
+  for (const int map : {0, 10, 55, 100}) {
+    SCOPED_TRACE(map);
+    Page p;
+    p.h.Type("x");
+    FormState& s = p.e.state;
+    SetWindow(s, 1, 24, 1, 80);
+    s[LineCount] = 24;
+    s[MapNumber] = static_cast<std::int16_t>(map);
+    p.h.Key(getkey::kReinitialise);
+    p.h.shared.KeyCode = 7;
+    HandOverHotSpots(p.e);
+    EXPECT_EQ(p.h.shared.KeyCode, 7);
+    EXPECT_EQ(p.h.lib->input->mapNumber, 0) << "no map made current";
+    EXPECT_FALSE(p.h.p().input()->Exhausted()) << "no key read";
+  }
+}
+
 namespace {
 
 // A program whose routine 5 asks, by RoutineResult, for what a test sets.

@@ -364,3 +364,44 @@ TEST(MapFileRobustness, PseudoRandomMapFiles) {
   }
   EXPECT_GT(mapsRead, 20) << "the pieces must make maps often enough to test something";
 }
+
+TEST(FindMap, APositionPastTheLastMapGivesTheLastMapForARoundNumber) {
+  MapFixture f(kMaps);
+  f.Start();
+  struct Case {
+    int map;  // TargetMap while the position is looked for
+    int pos;  // expected index position, 0 = not found
+  };
+  for (const Case& c : {Case{300, 4}, Case{299, 4}, Case{201, 0}}) {
+    SCOPED_TRACE(c.map);
+    f.e.state[MapPos] = 4;
+    f.e.state[TargetMapPos] = 5;  // PgDn on the last map
+    f.e.state[TargetMap] = static_cast<std::int16_t>(c.map);
+    const auto found = FindMap(f.e);
+    EXPECT_EQ(found ? found->indexPos : 0, c.pos);
+  }
+  f.e.state[MapPos] = f.e.state[TargetMapPos] = 3;
+  f.e.state[TargetMap] = 201;
+  const auto byPosition = FindMap(f.e, true);
+  ASSERT_TRUE(byPosition) << "asked by position: the map at TargetMapPos, whatever TargetMap holds";
+  EXPECT_EQ(byPosition->number, 201);
+}
+
+TEST(FirstMapOfForm, TheFormsFirstMapAndItsMLine) {
+  const std::vector<std::string> lines = {L("F10000MAPPE.IDX"), L("M01000"), L("M02010"), L("", "page 2"),
+                                          L("M02021"), L("M02031"), L("M03000")};
+  MapFixture f(lines);
+  f.Start();
+  struct Case {
+    int at, first, number;
+    std::string key;  // of the first map's M line
+  };
+  for (const Case& c : {Case{4, 2, 201, "M02010"}, Case{2, 2, 201, "M02010"}, Case{1, 1, 100, "M01000"},
+                        Case{5, 5, 300, "M03000"}}) {
+    SCOPED_TRACE(c.at);
+    const FoundMap first = FirstMapOfForm(f.e, c.at);
+    EXPECT_EQ(first.indexPos, c.first);
+    EXPECT_EQ(first.number, c.number);
+    EXPECT_EQ(ReadMapLineAt(f.e, first.linePosition), L(c.key));
+  }
+}

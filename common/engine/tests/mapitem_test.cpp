@@ -295,3 +295,26 @@ TEST(ParseMapItem, AFieldSearchSwitchesRowGroupsFromStepFourOn) {
   early.Parse("D04", line);
   EXPECT_EQ(early.s[CurrentGroup], 0) << "no switch before step 4";
 }
+
+TEST(ParseMapItem, AScanOfAnOverLongItemTextEndsAtTheLastColumnItReaches) {
+  // Field items far past column 32767 (repeat items and continuation lines
+  // can build such a text).
+  const std::string item = "D01100521120000100105,";
+  std::string items;
+  while (items.size() < 40000) items += item;
+  Parser p;
+  const std::string line = Line(items);
+  int found = 0, last = 0;
+  for (int at = kFirstItemColumn, scans = 0; at != 0; ++scans) {
+    ASSERT_LT(scans, 5000) << "the scan does not come to an end";
+    p.Parse("D", line, at);
+    if (p.s[ItemFound] == 0) break;
+    ASSERT_GT(p.s[ItemFound], last) << "every item is found after the one before";
+    last = p.s[ItemFound];
+    ++found;
+    at = p.s[ItemScanPos];
+    ASSERT_GE(at, 0) << "the scan never turns backward";
+  }
+  EXPECT_LE(last, kLastItemColumn) << "the last item found starts within the columns read";
+  EXPECT_EQ(found, (kLastItemColumn - kFirstItemColumn) / static_cast<int>(item.size()) + 1);
+}

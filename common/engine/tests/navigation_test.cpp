@@ -81,7 +81,7 @@ TEST(NavigateKey, FieldsRowsAndPagesOfAList) {
     s[ScrollStep] = inList ? 4 : 0;
     s[EntryCount] = inList ? 5 : 0;
     s[FirstEntry] = static_cast<std::int16_t>(c.from.firstEntry);
-    NavigateKey(s, c.key);
+    NavigateKey(s, FormText{}, c.key);
     EXPECT_EQ(s[CurrentField], c.to.field);
     EXPECT_EQ(s[ListOffset], c.to.offset);
     EXPECT_EQ(s[FirstEntry], c.to.firstEntry);
@@ -93,10 +93,10 @@ TEST(NavigateKey, FieldsRowsAndPagesOfAList) {
 TEST(NavigateKey, TheCursorGoesToTheEndOrTheStart) {
   FormState s = Page();
   s[CurrentField] = 2;
-  NavigateKey(s, keycode::kLeft);
+  NavigateKey(s, FormText{}, keycode::kLeft);
   EXPECT_EQ(s[CursorStart], -1);
   s[CurrentField] = 2;
-  NavigateKey(s, keycode::kBackspace);
+  NavigateKey(s, FormText{}, keycode::kBackspace);
   EXPECT_EQ(s[CurrentField], 1);
   EXPECT_EQ(s[CursorStart], 0);
 }
@@ -117,9 +117,9 @@ TEST(NavigateKey, PageKeysOfAMapWithoutAListFollowItsKind) {
     s[MapKind] = static_cast<std::int16_t>(c.kind);
     s[MapPos] = s[TargetMapPos] = static_cast<std::int16_t>(c.mapPos);
     s[CurrentField] = 0;  // with no field only the page keys act
-    NavigateKey(s, c.key);
+    NavigateKey(s, FormText{}, c.key);
     EXPECT_EQ(s[TargetMapPos], c.target);
-    NavigateKey(s, keycode::kHome);
+    NavigateKey(s, FormText{}, keycode::kHome);
     EXPECT_EQ(s[CurrentField], 0);
   }
 }
@@ -142,4 +142,38 @@ TEST(NavigateKey, AScrollShowsTheListMarker) {
   NavigateKey(e, keycode::kPgDn);
   EXPECT_EQ(e.state[FirstEntry], 5);
   EXPECT_EQ(h.Text(2, 61, 9), std::string("──<<<<<──"_cp)) << "the last page";
+}
+
+TEST(NavigateKey, EndFromOutsideTheListThatEndsTheMapLandsOnItsLastEntryRow) {
+  // Field 1 on line 3; a list of fields 2 and 3 from line 5 ends the map:
+  // four rows, entries from the table's first entry to the G item's count.
+  struct Case {
+    const char* name;
+    int firstEntry, entries;
+    int offset;  // the row End lands on
+  };
+  const Case cases[] = {
+      {"a full page", 1, 9, 3},
+      {"the last page with two entries", 5, 6, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormState s;
+    FormText t;
+    t[MapLines(1)] = std::string(80, ' ') + "M01000,G02030404110000" + (c.entries < 10 ? "000" : "00") +
+                     std::to_string(c.entries) + "0001";
+    s[FieldWord(1)] = 3010;
+    s[FieldWord(2)] = 5010;
+    s[FieldWord(3)] = 5030;
+    s[FieldCount] = 3;
+    s[GroupCount] = 1;
+    s[GroupTable(1, grouptable::kFirstField)] = 2;
+    s[GroupTable(1, grouptable::kLastField)] = 3;
+    s[GroupTable(1, grouptable::kFirstEntry)] = static_cast<std::int16_t>(c.firstEntry);
+    s[CurrentField] = 1;
+    NavigateKey(s, t, keycode::kEnd);
+    EXPECT_EQ(s[CurrentField], 2) << "the list's first field";
+    EXPECT_EQ(s[ListOffset], c.offset);
+    EXPECT_EQ(s[GroupTable(1, grouptable::kListOffset)], c.offset) << "where the group switch takes it from";
+  }
 }

@@ -41,6 +41,9 @@ TEST(PackedCodes, EachCodeComesApartIntoItsPartsAndBack) {
   EXPECT_EQ((ListMarkerPlace{2, 8}).Code(), 28);
   EXPECT_EQ(RecordNumberCode::Decode(12345), (RecordNumberCode{12, 345}));
   EXPECT_EQ((RecordNumberCode{0, 7}).Code(), 7);
+  EXPECT_EQ(FormStartLineCode::Decode(1234567), (FormStartLineCode{123, 4567}));
+  EXPECT_EQ(FormStartLineCode::Decode(981), (FormStartLineCode{0, 981}));
+  EXPECT_EQ((FormStartLineCode{999, 9999}).Position(), 9999999);
 }
 
 TEST(PackedCodes, WhatTheCycleAsksOfACode) {

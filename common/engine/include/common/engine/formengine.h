@@ -22,10 +22,14 @@ struct FormCycleState {
   bool oneShot = false;         // the last FileNo was negative: each map is left after its first field
   bool signEntry = false;       // KeyCode -11 on entry
   bool showMapField = false;    // map and field shown on the message line (key 80)
+  bool startByPosition = false;  // the call's first map is looked for by position
   int hotSpotsMap = 0;          // map whose hot spots were last handed to GetKey
-  // A pop-up's copy of the caller's places and texts.
+  bool hotSpotsDue = false;     // the same map was drawn again: its list rows are handed over again
+  // A pop-up's copy of the caller's places and texts, and where the
+  // caller's map lies in the map file.
   std::array<std::int16_t, PopupCallerState.Count()> callerState{};
   std::array<std::string, PopupCallerText.Count()> callerText{};
+  double callerLinePosition = 0;
 };
 
 struct FormEngine {
@@ -45,12 +49,16 @@ struct FormEngine {
 };
 
 // Runs the routine of RoutineCode through the program's table; false (and
-// `ended` set) when there is none.
+// `ended` set) when there is none, and false too when the program was
+// ended while the routine ran: a routine that runs another routine through
+// this call, or stops the program with StopWithMessage, halts the engine as
+// soon as it returns.
 bool CallRoutine(FormEngine& engine);
 
 // ParseMapItem on the engine's arrays: a routine chained to a row group's
-// G item runs through the program's table.
-void ParseMapItem(FormEngine& engine);
+// G item runs through the program's table. False when the program was
+// ended meanwhile.
+bool ParseMapItem(FormEngine& engine);
 
 // Shows a message that ends the program on the message line, over screen
 // rows `fromRow` to `toRow` cleared in yellow on black, and sets `ended`.

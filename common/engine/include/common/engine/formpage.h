@@ -57,7 +57,13 @@ std::vector<HotSpotRecord> BuildHotSpots(const FormState& state, const FormText&
 
 // Hands the hot spots of the map to GetKey (in KeyText and HotSpotText,
 // with KeyCode = minus the map number, -9998 for a pop-up of form 2);
-// KeyCode gets its value back.
+// KeyCode gets its value back. The rows record of the current list counts
+// the rows that hold an entry; another list's, the rows ListRows gives.
 void HandOverHotSpots(FormEngine& engine);
+
+// The hot spots already handed over for the map shown: only the rows record
+// of the current list is brought up to date (the list scrolled, or became
+// current). They are handed over again when it changed, or when `due`.
+void RefreshListHotSpots(FormEngine& engine, bool due);
 
 }  // namespace kevul

@@ -290,9 +290,14 @@ inline constexpr int kNextStepStay = 100;
 inline constexpr StatePlace PageUpScan{438};
 inline constexpr StatePlace PageDownScan{439};
 inline constexpr StatePlace GroupSwitched{440};
-// When 441 is non-zero: the index position of the first map of the current
-// form, and that map's line position split into 3 and 4 digits.
-inline constexpr StateRange FormStartIndex{{441}, {443}};
+// When FormStartPos is non-zero: the index position of the first map of
+// the current form, and that map's line position split into its digits
+// above the last four and its last four (FormStartLineCode); set again on
+// every change of form.
+inline constexpr StatePlace FormStartPos{441};
+inline constexpr StatePlace FormStartLineHigh{442};
+inline constexpr StatePlace FormStartLineLow{443};
+inline constexpr StateRange FormStartIndex{FormStartPos, FormStartLineLow};
 // First and last screen row holding fields.
 inline constexpr StatePlace FirstFieldRow{444};
 inline constexpr StatePlace LastFieldRow{445};

@@ -79,12 +79,20 @@ struct FoundMap {
 };
 
 // Finds the map to go to: the one at TargetMapPos when it differs from
-// MapPos, else the map numbered TargetMap, stepping through the index from
-// the current map; maps past the last indexed one are found by reading the
-// map file forward, and are added to the in-memory index. A number not
-// found gives the last map before it when it ends in 00 or 99; otherwise
-// nothing comes back.
-std::optional<FoundMap> FindMap(FormEngine& engine);
+// MapPos (or always with `byPosition`), else the map numbered TargetMap,
+// stepping through the index from the current map; maps past the last
+// indexed one are found by reading the map file forward, and are added to
+// the in-memory index. A number not found, or a position past the last map
+// of the file, gives the last map before when TargetMap ends in 00 or 99;
+// otherwise nothing comes back.
+std::optional<FoundMap> FindMap(FormEngine& engine, bool byPosition = false);
+
+// The first map of the form of the map at an index position: the maps of a
+// form follow one another in the file.
+FoundMap FirstMapOfForm(const FormEngine& engine, int indexPos);
+
+// The map file's line at a byte position, comment cut ("" past the end).
+std::string ReadMapLineAt(FormEngine& engine, double linePosition);
 
 // The lines of the map whose M line starts at the byte position: at most
 // 25, comments cut, the items of continuation lines joined to the line that

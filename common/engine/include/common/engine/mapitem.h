@@ -8,13 +8,18 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "common/engine/formstate.h"
 
 namespace kevul {
 
-// First column of the items of a map line.
+// First column of the items of a map line, and the last one the decoder
+// reads: the scan position is a 16-bit place, so a longer item text (which
+// continuation lines and repeat items can build) ends there.
 inline constexpr int kFirstItemColumn = 81;
+inline constexpr int kLastItemColumn = 32767;
 
 // Template bases of C and R items by where they stand: C and R items fill
 // the field level, moved by the base to the level of where they stand.
@@ -53,5 +58,22 @@ void ParseMapItem(FormState& state, FormText& text, const RoutineRunner& runRout
 
 // The engine step from which a field search switches row groups.
 inline constexpr int kGroupSwitchStep = 4;
+
+// The lengths of the D item decoded: in the record, and for input (the
+// record length when the item gives none). A damaged item's negative
+// length is 0.
+int ItemRecordWidth(const FormState& state);
+int ItemInputWidth(const FormState& state);
+
+// A list that runs past the screen's last line shows only the rows that fit:
+// ListRows of the current group is cut so that its entry whose last line is
+// `lastLine` on the first row stays on the screen on the last row.
+void FitListToScreen(FormState& state, int lastLine);
+
+// Decodes the first `key` item of `line` on a copy of `state` and returns
+// the copy: the engine's own places (the current field's item, the current
+// row group) stay as they are, no row group is switched and no routine
+// runs. For looking at an item other than the current one.
+FormState DecodeApart(const FormState& state, std::string_view key, const std::string& line);
 
 }  // namespace kevul

@@ -22,7 +22,9 @@ inline constexpr int kLastOnLineKey = 20;
 // the direction of travel; when none is left the field stays the current
 // one. A page key scrolls the row group that holds the current field when
 // the map has a scrolling group; with no group current it does nothing.
-bool NavigateKey(FormState& state, int key);
+// End reads the map's first line for the G item of a list that is not the
+// current group.
+bool NavigateKey(FormState& state, const FormText& text, int key);
 
 // The same on the engine, showing the list marker after a scroll.
 void NavigateKey(FormEngine& engine, int key);

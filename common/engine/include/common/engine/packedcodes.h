@@ -110,6 +110,27 @@ struct MapNumberCode {
   friend constexpr bool operator==(MapNumberCode, MapNumberCode) = default;
 };
 
+// The byte position of a map's M line in the map file as FormStartIndex
+// keeps it in two places: the digits above the last four, and the last four.
+struct FormStartLineCode {
+  static constexpr int kLowFactor = 10000;
+
+  int high = 0;
+  int low = 0;
+
+  static constexpr FormStartLineCode Decode(double position) {
+    const auto whole = static_cast<long long>(position < 0 ? 0 : position);
+    return {static_cast<int>(whole / kLowFactor), static_cast<int>(whole % kLowFactor)};
+  }
+  constexpr double Position() const { return static_cast<double>(high) * kLowFactor + low; }
+  static FormStartLineCode Of(const FormState& state) { return {state[FormStartLineHigh], state[FormStartLineLow]}; }
+  void Into(FormState& state) const {
+    state[FormStartLineHigh] = ClampInt16(high);
+    state[FormStartLineLow] = ClampInt16(low);
+  }
+  friend constexpr bool operator==(FormStartLineCode, FormStartLineCode) = default;
+};
+
 // The place of the list marker on a map's last line (ListMarkerPos): its
 // column * 10 + the character of the marker text printed first (1-9).
 struct ListMarkerPlace {
