@@ -4,6 +4,7 @@
 #include <array>
 
 #include "forms/formsroutines.h"
+#include "headless_forms.h"
 #include "forms/places.h"
 #include "forms/routinenumbers.h"
 
@@ -50,6 +51,33 @@ TEST(ProgramPlaces, APlaceOfOneProgramMayNotTakeASharedOne) {
   static_assert(OwnTextPlacesFit(std::array{PlaceSpan{90, 10}, PlaceSpan{195, 2}}));
   static_assert(!OwnTextPlacesFit(std::array{PlaceSpan{185, 10}}), "runs into the engine's texts");
   static_assert(!OwnTextPlacesFit(std::array{PlaceSpan{SavedEntryTexts.index + 4, 1}}));
+}
+
+}  // namespace
+}  // namespace kevul
+
+namespace kevul {
+namespace {
+
+// The request page of the list is shown by both programs and names only
+// routines both hold: the forms program runs its own request routines in
+// their place there, and nowhere else.
+class RequestPageStandIns : public testsupport::HeadlessFormsFixture {};
+
+TEST_F(RequestPageStandIns, TheSharedNumbersRunTheRequestRoutinesOnTheRequestPagesOnly) {
+  FormsProgram program(*lib);
+  FormsRoutineTable table(program);
+  FormState s;
+  FormText t;
+  s[PrintList] = 1;
+  s[FieldWord(5)] = 5005;  // the reserved field, inhibited by R5902
+  s[MapNumber] = 202;
+  EXPECT_TRUE(table.Run(5901, s, t));
+  EXPECT_EQ(s[FieldWord(5)], -5005);
+  s[FieldWord(5)] = 5005;
+  s[MapNumber] = 2001;
+  table.Run(5901, s, t);  // the form pages' own routine of that number, when the program has it
+  EXPECT_EQ(s[FieldWord(5)], 5005);
 }
 
 }  // namespace

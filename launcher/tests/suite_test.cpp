@@ -9,6 +9,8 @@
 #include "forms/parameterrecord.h"
 #include "forms/printrequest.h"
 #include "forms/twobyteint.h"
+#include "forms/places.h"
+#include "forms/programplaces.h"
 #include "platform/cp437.h"
 #include "suite_fixture.h"
 
@@ -96,6 +98,10 @@ TEST_F(Suite, PagesOfTheListAndTheFirstFreeRow) {
   EXPECT_EQ(Row(22).substr(0, 3), " 30");
   Run("{F2}{Wait 1}{F1}{Wait 1}");
   EXPECT_EQ(Row(8).substr(0, 3), "  1");
+  // F4: the first row without a description after the cursor's.
+  Run("{F4}{Wait 1}");
+  EXPECT_EQ(platform->screen.CursorRow(), 22);
+  EXPECT_EQ(platform->screen.CursorCol(), 5);
   // F7 moves on to the next group of form columns.
   Run(kToReturnColumn + "{F7}{Wait 1}");
   EXPECT_EQ(platform->screen.CursorCol(), 22 + 2 * (11 - 4));
@@ -292,3 +298,37 @@ TEST_F(Suite, TheStartProgramTakesControlBackAfterTheTransferProgram) {
 
 }  // namespace
 }  // namespace kevul
+
+namespace kevul {
+namespace {
+
+// A control list asked for from the list, its options confirmed: the job
+// in KEVULCOM.USE for the print program; the print program is not
+// installed, so after its message and a key the list comes back.
+TEST_F(Suite, AControlListConfirmedLeavesItsJobForThePrintProgram) {
+  const ChainRecord run = Run("{F9}{Wait 1}{Enter}{Enter}{Enter}{Wait 1}{Enter}{Enter}{Enter}{Enter}{Enter}{Wait 1}");
+  EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1"}));
+  const std::string bytes = ProgramFile(kHandoverFileName);
+  ASSERT_GE(bytes.size(), static_cast<std::size_t>(kHandoverStateBytes + 2));
+  EXPECT_EQ(bytes.substr(kHandoverStateBytes, 2), "\r\n");
+  FormState job;
+  FormText texts;
+  ASSERT_TRUE(ReadHandoverFile(bytes, job, texts));
+  EXPECT_EQ(job.At(0), -1);             // a control list
+  EXPECT_EQ(job[FirstPrintEntry], 1);   // every company of the list
+  EXPECT_EQ(job[LastPrintEntry], 30);
+  EXPECT_EQ(job[PrintRoutine], 7081);
+  EXPECT_EQ(job[PrintLines], 66);
+  EXPECT_EQ(job[PrintPrinter], 1);
+  EXPECT_EQ(job[PrintKind], -5);        // the laser printer
+  EXPECT_EQ(job[UserNo], 1);
+  EXPECT_EQ(texts[PrintPeriod].substr(0, 4), "AC05");
+  // After the chain's message and a key the list is back (its mark "*" in
+  // column 81 taken by the list when it is read again).
+  EXPECT_EQ(ParameterColumns(shared(), parameter::kListSaved, 1), " ");
+  EXPECT_EQ(Row(8).substr(0, 22), "  1 000.101 CAFFE__  i");
+}
+
+}  // namespace
+}  // namespace kevul
+
