@@ -87,9 +87,14 @@ void R8025(FormsProgram& program, FormState& state, FormText& text) {
   if (state[CurrentField] != kAmountField) return;
   Library& lib = program.lib;
   RunPageCalc(program, state, text);
+  const std::string typed = text[EntryText];
+  const bool changed = state[StoreFlag] != 0;
   if (!payment::ReadRow(lib, state, text, kF23Table, kF23AmountRow)) return;
-  const double value = ReadDecimal(text::FieldOf(text[RecordText], 48, 10));
-  std::string words = text::LeftIn(AmountInWords(value, "V"), kWordsLength);
+  // The amount just typed is not stored yet. A two-decimal field holds its
+  // amount in hundredths (no point); one written with a point holds units.
+  const std::string amount = changed ? typed : text::FieldOf(text[RecordText], 48, 10);
+  const bool hundredths = amount.find('.') == std::string::npos;
+  std::string words = text::LeftIn(AmountInWords(ReadDecimal(amount), hundredths ? "F" : "V"), kWordsLength);
   words = std::string(text::TrimRight(words));
   if (words.rfind("/00", 0) == 0)
     words.clear();

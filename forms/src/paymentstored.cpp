@@ -133,7 +133,7 @@ void R3010(FormsProgram& program, FormState& state, FormText& text) {
 }
 
 void R3013(FormsProgram&, FormState& state, FormText& text) {
-  state[RoutineResult] = state[CurrentField] >= kFirstHiddenField ? kNotDrawn : kDrawFromRecord;
+  state[RoutineResult] = state[ItemFieldNo] >= kFirstHiddenField ? kNotDrawn : kDrawFromRecord;
   if (state[ItemPosition] != 22 || state[ItemLength] != 4) return;
   const std::string code = text::FieldOf(text[RecordText], 22, 4);
   if (text::AllBlank(code)) return;
@@ -151,13 +151,13 @@ void R3018(FormsProgram& program, FormState& state, FormText& text) {
   PaymentStoredState& kept = lib.ProgramModule<PaymentStoredState>();
   state[RoutineResult] = kDrawFromRecord;
   const std::string stored = text::FieldOf(text[RecordText], state[ItemPosition], state[ItemLength]);
-  if (state[InputLength] == 0) {
+  if (state[ItemInputLength] == 0) {
     state[RoutineResult] = kNotDrawn;
     kept.displayText = stored;
     kept.displayLetter = !stored.empty() && text::IsUpper(stored[0]);
     return;
   }
-  const int field = state[CurrentField];
+  const int field = state[ItemFieldNo];
   if ((field != 9 && field != 11 && field != 13 && field != 15) || stored.empty() || stored[0] != ' ') return;
   std::vector<Piece> pieces;
   if (field == 9) pieces = {{20, 2, 14, 42}, {20, 3, 14, 21}, {20, 4, 20, 2}};

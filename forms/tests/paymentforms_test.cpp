@@ -66,11 +66,11 @@ TEST_F(PaymentFormsTest, StoredValuesAreShownAndMarkedAsTheirRowsAsk) {
   Current(60, 20);
   state[ItemPosition] = 22;
   state[ItemLength] = 4;
-  state[CurrentField] = 5;
+  state[ItemFieldNo] = 5;
   R3013(program, state, text);
   EXPECT_EQ(state[RoutineResult], 3);
   EXPECT_EQ(text[EntryDisplay], "__05");
-  state[CurrentField] = 90;
+  state[ItemFieldNo] = 90;
   state[ItemPosition] = 14;
   R3013(program, state, text);
   EXPECT_EQ(state[RoutineResult], 4) << "fields 90 and up are not drawn";
@@ -94,7 +94,7 @@ TEST_F(PaymentFormsTest, StoredValuesAreShownAndMarkedAsTheirRowsAsk) {
 
 TEST_F(PaymentFormsTest, EmptyPersonalFieldsOfTheF24AreTakenFromTheReturn) {
   Current(60, 2);
-  state[InputLength] = 0;
+  state[ItemInputLength] = 0;
   state[ItemPosition] = 14;
   state[ItemLength] = 10;
   text[RecordText].replace(13, 10, "ROMA      ");
@@ -103,8 +103,8 @@ TEST_F(PaymentFormsTest, EmptyPersonalFieldsOfTheF24AreTakenFromTheReturn) {
 
   Store(20, 4, 20, "RM");
   Current(60, 3);
-  state[InputLength] = 42;
-  state[CurrentField] = 9;
+  state[ItemInputLength] = 42;
+  state[ItemFieldNo] = 9;
   state[ItemPosition] = 14;
   state[ItemLength] = 65;
   R3018(program, state, text);
@@ -121,7 +121,7 @@ TEST_F(PaymentFormsTest, EmptyPersonalFieldsOfTheF24AreTakenFromTheReturn) {
   EXPECT_EQ(At(60, 10, 64, 4), "KEEP");
 
   Current(60, 4);
-  state[CurrentField] = 15;
+  state[ItemFieldNo] = 15;
   state[ItemLength] = 10;
   R3018(program, state, text);
   EXPECT_EQ(At(60, 4, 14, 10), "ROMA      ") << "field 15 takes the remembered text";
@@ -201,7 +201,9 @@ TEST_F(PaymentFormsTest, TheF23AmountIsWrittenInWordsOverTwoRows) {
     const char* amount;
     const char* words;
   };
-  const Case cases[] = {{"   1234.50", "Milleduecentotrentaquattro/50"}, {"         0", ""}};
+  const Case cases[] = {{"   1234.50", "Milleduecentotrentaquattro/50"},
+                        {"0000123450", "Milleduecentotrentaquattro/50"},  // in hundredths, as typed amounts are kept
+                        {"         0", ""}};
   for (const Case& c : cases) {
     Store(61, 8, 48, c.amount);
     Store(61, 8, 60, std::string(21, 'x'));

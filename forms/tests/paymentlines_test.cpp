@@ -207,6 +207,10 @@ TEST_F(PaymentLinesTest, ForAllCompaniesTheDateIsAskedOnceAndThePopupTellsTheRes
   const int first = block;
   CompleteReturn(kQuarterlyEntry, 800);
   const int second = block;
+  // Entry 5 (ALFA SRL) has no VAT type stored: its question is left with
+  // F5, and its F24 keeps the lines it had.
+  CompleteReturn(5, 300);
+  const int unasked = block;
   OpenArchive();
   text[OneCompanyMark] = std::string(53, ' ') + "[T]";
   // The keyboard is looked at before each company: the operator's keys
@@ -221,6 +225,8 @@ TEST_F(PaymentLinesTest, ForAllCompaniesTheDateIsAskedOnceAndThePopupTellsTheRes
   EXPECT_EQ(ReadDecimal(Record(60, 4, second).substr(25, 11)), 800);
   EXPECT_EQ(Record(60, 41, first).substr(37, 8), Record(60, 41, second).substr(37, 8)) << "one date for all";
   EXPECT_EQ(text[OneCompanyMark], "") << "the mark is consumed";
+  EXPECT_EQ(Record(60, 6, unasked).substr(13, 4), "6099") << "a question given up leaves the F24 as it was";
+  EXPECT_EQ(Record(60, 12, unasked).substr(13, 7), "OLD ROW");
 }
 
 }  // namespace
