@@ -12,6 +12,7 @@
 #include "forms/places.h"
 #include "forms/programplaces.h"
 #include "platform/cp437.h"
+#include "print/printprogram.h"
 #include "suite_fixture.h"
 
 namespace kevul {
@@ -303,12 +304,18 @@ namespace kevul {
 namespace {
 
 // A control list asked for from the list, its options confirmed: the job
-// in KEVULCOM.USE for the print program; the print program is not
-// installed, so after its message and a key the list comes back.
-TEST_F(Suite, AControlListConfirmedLeavesItsJobForThePrintProgram) {
-  const ChainRecord run = Run("{F9}{Wait 1}{Enter}{Enter}{Enter}{Wait 1}{Enter}{Enter}{Enter}{Enter}{Enter}{Wait 1}");
-  EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1"}));
-  const std::string bytes = ProgramFile(kHandoverFileName);
+// in KEVULCOM.USE for the print program, which prints the lists of the
+// companies into the printer's sink and chains back; the list comes back
+// with the job's result.
+TEST_F(Suite, AControlListConfirmedIsPrintedByThePrintProgramAndTheListComesBack) {
+  std::string bytes;
+  extraPrograms.push_back({"KEVUL3", [&](Platform& p, SharedBlock& s) {
+                             bytes = ProgramFile(kHandoverFileName);
+                             return RunPrintProgram(p, s);
+                           }});
+  const ChainRecord run =
+      Run("{F9}{Wait 1}{Enter}{Enter}{Enter}{Wait 1}{Enter}{Enter}{Enter}{Enter}{Enter}{Wait 1}{Enter}{Wait 1}");
+  EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL3", "KEVUL1"}));
   ASSERT_GE(bytes.size(), static_cast<std::size_t>(kHandoverStateBytes + 2));
   EXPECT_EQ(bytes.substr(kHandoverStateBytes, 2), "\r\n");
   FormState job;
@@ -323,9 +330,16 @@ TEST_F(Suite, AControlListConfirmedLeavesItsJobForThePrintProgram) {
   EXPECT_EQ(job[PrintKind], -5);        // the laser printer
   EXPECT_EQ(job[UserNo], 1);
   EXPECT_EQ(texts[PrintPeriod].substr(0, 4), "AC05");
-  // After the chain's message and a key the list is back (its mark "*" in
-  // column 81 taken by the list when it is read again).
-  EXPECT_EQ(ParameterColumns(shared(), parameter::kListSaved, 1), " ");
+  // The lists went to the printer: field 3 of the request page chose the
+  // companies whose return is started ("i"); the hand-over file is gone.
+  EXPECT_EQ(job[RequestField], 3);
+  const std::string sink = folder.Read("lpt1.prn");
+  EXPECT_NE(sink.find("LISTA DI CONTROLLO - DICHIARAZIONE IVA ANNUALE     Ditta 000.101 CAFFE"), std::string::npos);
+  EXPECT_NE(sink.find("Ditta ALFA SRL"), std::string::npos);
+  EXPECT_EQ(sink.find("Ditta 000.102 BIANCHI"), std::string::npos);
+  EXPECT_TRUE(ProgramFile(kHandoverFileName).empty());
+  // The list is back, with the print's result.
+  EXPECT_TRUE(ScreenShows("LISTE CONTROLLO Stampa terminata")) << Screen();
   EXPECT_EQ(Row(8).substr(0, 22), "  1 000.101 CAFFE__  i");
 }
 

@@ -6,6 +6,9 @@
 #   terminal_test.sh two   two operators on one installation: the second is
 #                          refused the form the first has open, and gets it
 #                          once the first leaves
+#   terminal_test.sh print the operator asks for the control lists: the print
+#                          program prints them into the printer's sink and
+#                          the company list comes back
 # KEVUL_BIN_DIR names the built executables, KEVUL_SOURCE_DIR the tree.
 set -euo pipefail
 
@@ -90,8 +93,27 @@ case "${1:-}" in
     keys b Enter
     wait_for b "QUADRO VA - Dati generali"
     ;;
+  print)
+    start a
+    wait_for a "Invio=apri"
+    keys a F9
+    wait_for a "Scelta della stampa"
+    keys a Enter
+    keys a Enter
+    keys a Enter
+    wait_for a "OPZIONI DI STAMPA LISTE CONTROLLO"
+    for field in 1 2 3 4 5; do keys a Enter; done
+    # The printer's prompt, when it still waits for the operator.
+    sleep 1
+    if screen a | grep -qF "Preparare la stampante"; then keys a Enter; fi
+    wait_for a "Stampa terminata"
+    grep -qaF "Ditta 000.101 CAFFE" "$work/sample/lpt1.prn" || fail "the lists are not in the printer's sink"
+    [ -e "$work/sample/c/KEVUL/KEVULCOM.USE" ] && fail "the hand-over file is left"
+    row a 8 | grep -qF "000.101 CAFFE" || fail "the company list is not back"
+    keys a F5
+    ;;
   *)
-    echo "usage: $0 one | two" >&2
+    echo "usage: $0 one | two | print" >&2
     exit 2
     ;;
 esac
