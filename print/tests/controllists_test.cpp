@@ -18,10 +18,10 @@ constexpr int kReturnList = 1;
 const std::string kSetUp = "\x12\x1b" "CB\x1b" "2\x1b" "O\x1b" "F";
 
 // The sample's list of the return for a company, as printed: map columns
-// and row numbers blanked, the tax codes and amounts filled, the name left
-// as its run (the sample's map gives it a picture code that lays no text).
-std::string ReturnList(const std::string& name, const std::string& vat, const std::string& amounts,
-                       const std::string& activity = {}) {
+// and row numbers blanked, the tax codes, the company's name and the amounts
+// filled, the rest of the name's run left as its picture.
+std::string ReturnList(const std::string& name, const std::string& vat, const std::string& denomination,
+                       const std::string& amounts, const std::string& activity = {}) {
   const std::string map = std::string(67, ' ') + "-----------";
   std::string activityLine(78, ' ');
   if (!activity.empty()) activityLine.replace(33, activity.size(), activity);
@@ -29,7 +29,7 @@ std::string ReturnList(const std::string& name, const std::string& vat, const st
   out += "\r" + map + "\r";
   out += "    Codice fiscale..........      " + vat + "\r";
   out += "    Partita IVA............. " + vat + "\r";
-  out += "    Denominazione........... " + std::string(42, '_') + "\r";
+  out += "    Denominazione........... " + denomination + std::string(42 - denomination.size(), '_') + "\r";
   out += activityLine + "\r";
   out += map + "\r";
   out += "    Imponibile 4%........... " + amounts + "\r";
@@ -41,8 +41,8 @@ TEST_F(ControlListsTest, TheReturnsListPrintsAPageACompanyWithItsAmounts) {
   AddToArchive("000.102 BIANCHI", "  field 20/023/14:11 00001234567\n  field 20/024/25:11 00000027161\n");
   const ChainRecord run = Print(ListJob(kReturnList, 20, 1, 2));
   EXPECT_EQ(run.failure, "");
-  const std::string expected = kSetUp + ReturnList("000.101 CAFFE__", "01234560017", "___________,00    Imposta ___________,00") +
-                               ReturnList("000.102 BIANCHI", "02345670125", "__1.234.567,00    Imposta _____27.161,00");
+  const std::string expected = kSetUp + ReturnList("000.101 CAFFE__", "01234560017", "CAFFE ROMA S.N.C.", "___________,00    Imposta ___________,00") +
+                               ReturnList("000.102 BIANCHI", "02345670125", "BIANCHI FERRAMENTA S.R.L.", "__1.234.567,00    Imposta _____27.161,00");
   EXPECT_EQ(Sink(), expected);
   EXPECT_EQ(returned.MessageText, "LISTE CONTROLLO Stampa terminata");
   EXPECT_TRUE(archiveOpenOnReturn) << "the forms archive stays open for the chain back";
