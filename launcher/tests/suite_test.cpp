@@ -26,8 +26,11 @@ constexpr std::size_t kRecord = 80;
 // annual return's column of that row, and open the form there.
 const std::string kToReturnColumn = "{Tab}{Tab}{Tab}";
 const std::string kOpen = "{Enter}{Wait 1}";
-// A valid tax identifier of a company.
-const std::string kTaxId = "01234560157";
+// The return's first page puts the cursor on its first field to fill, the
+// surname; a value typed there and F5, the page's way out, back to the list.
+const std::string kSurname = "ZANARDI";
+const std::string kLeaveForm = "{F5}{Wait 1}";
+constexpr int kSurnameRow = 10, kSurnameColumn = 40;
 
 class Suite : public SuiteFixture {
  protected:
@@ -118,9 +121,12 @@ TEST_F(Suite, AFormOpenedFromTheListStoresItsValueAndLeavesItsLetter) {
   const std::string marker = ProgramFile("KEVULARC").substr((shared().ListRecord - 1) * kRecord, kRecord);
   EXPECT_EQ(Int16At(marker, kOpenFormMarkerColumn), 1);
   EXPECT_EQ(Int16At(marker, kOpenFormMarkerColumn + 2), 2001);
+  EXPECT_EQ(platform->screen.CursorRow(), kSurnameRow);
+  EXPECT_EQ(platform->screen.CursorCol(), kSurnameColumn);
+  EXPECT_EQ(ProgramFile("KEVULARC").find(kSurname), std::string::npos);
 
-  Run(kToReturnColumn + kOpen + kTaxId + "{Enter}{Wait 1}");
-  EXPECT_NE(ProgramFile("KEVULARC").find(kTaxId), std::string::npos);
+  Run(kToReturnColumn + kOpen + kSurname + "{Enter}" + kLeaveForm);
+  EXPECT_NE(ProgramFile("KEVULARC").find(kSurname), std::string::npos);
   // Back on the list, on the cell of the form, its letter lower case again.
   EXPECT_TRUE(ScreenShows("Mod.IVA-11 iniziato: Invio per accedere"));
   EXPECT_EQ(platform->screen.CursorRow(), 8);
@@ -142,7 +148,7 @@ TEST_F(Suite, ABlankCellOpensAnEmptyFormAsH) {
 TEST_F(Suite, AFormLeftTakesTheLetterItsDataGiveIt) {
   // Left without a change, the letter is worked out again from the
   // company's data (entry 3 has some: the return is started).
-  Run("{Down}{Down}" + kToReturnColumn + kOpen + "{Esc}{Wait 1}");
+  Run("{Down}{Down}" + kToReturnColumn + kOpen + kLeaveForm);
   EXPECT_EQ(Letter(3, kFirstFormColumn), 'i');
   EXPECT_EQ(platform->screen.CursorRow(), 10);
   EXPECT_EQ(Row(10)[21], 'i');
@@ -237,8 +243,14 @@ TEST_F(Suite, F5EndsTheSessionAndTellsWhetherTheArchiveChanged) {
   // offset, field.
   EXPECT_EQ(ParameterInt16(shared(), parameter::kSavedListMap), 101);
 
+  // A value stored on the return's first page, the form left, the session
+  // ended. (The walk stays on page 2001: the later pages of the return name
+  // field checks of their own, page 2002's R7008 first, that the forms
+  // program does not hold yet, and leaving a field there stops the program.)
   *block = SharedBlock{};
-  Run(kToReturnColumn + kOpen + kTaxId + "{Enter}{Wait 1}{F5}{Wait 1}");
+  const ChainRecord changed = Run(kToReturnColumn + kOpen + kSurname + "{Enter}" + kLeaveForm + "{F5}{Wait 1}");
+  EXPECT_EQ(changed.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL0"}));
+  EXPECT_EQ(changed.failure, "");
   EXPECT_EQ(ParameterColumns(shared(), parameter::kArchiveChanged, 1), "U");
 }
 

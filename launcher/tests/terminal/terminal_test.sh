@@ -67,10 +67,13 @@ case "${1:-}" in
     to_return_column a
     keys a Enter
     wait_for a "QUADRO VA - Dati generali"
-    keys a 01234560157
+    # The cursor stands on the page's first field to fill, the surname; F5
+    # leaves the page for the list.
+    keys a ZANARDI
     keys a Enter
+    keys a F5
     wait_for a "Mod.IVA-11 iniziato: Invio per accedere"
-    archive | grep -qF 01234560157 || fail "the value is not in the archive"
+    archive | grep -qF ZANARDI || fail "the value is not in the archive"
     [ "$(row a 8 | cut -c22)" = "i" ] || fail "the status letter is not shown"
     keys a F5
     ;;
@@ -88,7 +91,7 @@ case "${1:-}" in
     wait_for b "accesso inibito"
     screen b | grep -qF "QUADRO VA" && fail "the second operator opened the form the first has open"
     # The first one leaves the form: the second gets it.
-    keys a Escape
+    keys a F5
     wait_for a "Invio per accedere"
     keys b Enter
     wait_for b "QUADRO VA - Dati generali"
