@@ -60,7 +60,9 @@ endfunction()
 # on the operator's path: linked statically, a program starts without the
 # dynamic loader mapping and relocating the C++ runtime, the terminal
 # library and the C library (about three quarters of a start). The
-# sanitizers need the dynamic runtime, so their builds link as usual.
+# sanitizers need the dynamic runtime, so their builds link as usual. A
+# static position-independent executable keeps the programs' addresses
+# random at a small cost a start.
 option(KEVUL_STATIC_PROGRAMS "Link the suite's executables statically" ON)
 if(KEVUL_SANITIZE OR KEVUL_FUZZER)
   set(KEVUL_STATIC_PROGRAMS OFF)
@@ -72,6 +74,6 @@ function(kevul_program)
   add_executable(${K_NAME} ${K_SOURCES})
   target_link_libraries(${K_NAME} PRIVATE kevul_options ${K_DEPS})
   if(KEVUL_STATIC_PROGRAMS)
-    target_link_options(${K_NAME} PRIVATE -static)
+    target_link_options(${K_NAME} PRIVATE -static-pie)
   endif()
 endfunction()
