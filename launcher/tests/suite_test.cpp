@@ -111,6 +111,34 @@ TEST_F(Suite, PagesOfTheListAndTheFirstFreeRow) {
   EXPECT_EQ(platform->screen.CursorCol(), 22 + 2 * (11 - 4));
 }
 
+TEST_F(Suite, F7FromTheDescriptionCyclesTheGroupsOfFormColumns) {
+  // F7 from the description (with and without a change typed there) goes
+  // to the second group of form columns, then the third, then back to the
+  // first; the list stays whole and the session ends cleanly after it.
+  struct Case {
+    std::string keys;
+    int row, column;
+  };
+  const Case cases[] = {
+      {"{Tab}{F7}{Wait 1}", 8, 22 + 2 * (11 - 4)},
+      {"{Tab}{F7}{F7}{Wait 1}", 8, 22 + 2 * (19 - 4)},
+      {"{Tab}{F7}{F7}{F7}{Wait 1}", 8, 22},
+      {"{Tab}QX{F7}{Wait 1}", 8, 22 + 2 * (11 - 4)},
+      {"{F4}{Wait 1}{F7}{Wait 1}", 22, 22 + 2 * (11 - 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const ChainRecord run = Run(c.keys);
+    EXPECT_EQ(run.failure, "key script ended in KEVUL1");
+    EXPECT_EQ(platform->screen.CursorRow(), c.row);
+    EXPECT_EQ(platform->screen.CursorCol(), c.column);
+    EXPECT_EQ(Row(13).substr(0, 20), "  6 ALFA SRL_______1");
+  }
+  const ChainRecord ended = Run(cases[0].keys + "{F5}{Wait 1}");
+  EXPECT_EQ(ended.failure, "");
+  EXPECT_EQ(ended.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL0"}));
+}
+
 TEST_F(Suite, AFormOpenedFromTheListStoresItsValueAndLeavesItsLetter) {
   Run(kToReturnColumn + kOpen);
   EXPECT_TRUE(ScreenShows("QUADRO VA - Dati generali"));
