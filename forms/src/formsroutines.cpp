@@ -54,6 +54,8 @@ constexpr auto kFormsRoutines = routines::Join(
 
 static_assert(IsSortedTable(kFormsRoutines.entries), "each number once");
 static_assert(routines::OnlyProgramNumbers(kFormsRoutines.entries, kFormsProgramRoutineNumbers));
+static_assert(CoversExactly(kFormsRoutines.entries, kFormsProgramRoutineNumbers),
+              "every routine number of the forms program has its routine, and no other");
 
 // On the request pages the routines both programs hold stand for the forms
 // program's own: the routine number the map names, and the one run.

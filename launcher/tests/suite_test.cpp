@@ -272,9 +272,7 @@ TEST_F(Suite, F5EndsTheSessionAndTellsWhetherTheArchiveChanged) {
   EXPECT_EQ(ParameterInt16(shared(), parameter::kSavedListMap), 101);
 
   // A value stored on the return's first page, the form left, the session
-  // ended. (The walk stays on page 2001: the later pages of the return name
-  // field checks of their own, page 2002's R7008 first, that the forms
-  // program does not hold yet, and leaving a field there stops the program.)
+  // ended.
   *block = SharedBlock{};
   const ChainRecord changed = Run(kToReturnColumn + kOpen + kSurname + "{Enter}" + kLeaveForm + "{F5}{Wait 1}");
   EXPECT_EQ(changed.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL0"}));
