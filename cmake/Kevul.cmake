@@ -56,9 +56,24 @@ function(kevul_tests)
     PROPERTIES ENVIRONMENT "KEVUL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KEVUL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
+# The suite's programs start each other on every chain, so their start is
+# on the operator's path: linked statically, a program starts without the
+# dynamic loader mapping and relocating the C++ runtime, the terminal
+# library and the C library (about three quarters of a start). The
+# sanitizers need the dynamic runtime, so their builds link as usual. A
+# static position-independent executable keeps the programs' addresses
+# random at a small cost a start.
+option(KEVUL_STATIC_PROGRAMS "Link the suite's executables statically" ON)
+if(KEVUL_SANITIZE OR KEVUL_FUZZER)
+  set(KEVUL_STATIC_PROGRAMS OFF)
+endif()
+
 # kevul_program(NAME <exe> SOURCES ... DEPS ...): one executable of the suite.
 function(kevul_program)
   cmake_parse_arguments(K "" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${K_NAME} ${K_SOURCES})
   target_link_libraries(${K_NAME} PRIVATE kevul_options ${K_DEPS})
+  if(KEVUL_STATIC_PROGRAMS)
+    target_link_options(${K_NAME} PRIVATE -static-pie)
+  endif()
 endfunction()

@@ -41,6 +41,8 @@ void FuzzEngine(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomEngineInput(std::mt19937& rng, int variant);
 void FuzzForms(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomFormsInput(std::mt19937& rng, int variant);
+void FuzzPrint(std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> RandomPrintInput(std::mt19937& rng, int variant);
 
 // One line a target.
 inline constexpr FuzzTarget kFuzzTargets[] = {
@@ -51,6 +53,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"commands", FuzzCommands, RandomCommandsInput, 4},
     {"engine", FuzzEngine, RandomEngineInput, 4},
     {"forms", FuzzForms, RandomFormsInput, 3},
+    {"print", FuzzPrint, RandomPrintInput, 3},
 };
 
 }  // namespace kevul::fuzz

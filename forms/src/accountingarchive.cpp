@@ -30,11 +30,8 @@ constexpr int kProductRecordLength = 128;
 constexpr int kCodeLength = 6, kFolderLength = 5;
 constexpr std::int16_t kNotFoundStatus = 102;  // the open's "file not found"
 constexpr int kKindEarlierYears = 0;
-constexpr int kLastOfficeCode = 140;
 constexpr double kErrorPause = 4;
 constexpr int kMarksTaxYear = 4;
-constexpr double kVatNumberRef = 20015811;  // 20/01/58:11, the company's VAT number
-constexpr std::size_t kShortestVatText = 6;
 // Journal opens: random exclusive, and the same on the calendar-year
 // extract of a journal kept over several years.
 constexpr std::int16_t kOpenJournal = OpenModeCode{false, 0, BeforeOpen::Nothing, OpenKind::RandomExclusive,
@@ -94,33 +91,11 @@ std::string ReasonText(int error, const std::string& year, int status) {
   }
 }
 
-// The letters of the VAT offices: entry n = the letter of column 32 of the
-// record whose characters 1-3 read n (A = 1).
-void ReadOffices(AccountingArchiveState& a, Library& lib) {
-  a.officesRead = true;
-  a.officesUsable = false;
-  a.officeLetters = {};
-  DosCodeTables tables(lib);
-  TableOpen status = TableOpen::Ok;
-  auto table = tables.OpenRecords(kOfficeTable, kCodeRecordLength, status);
-  if (!table) return;
-  std::string record;
-  for (std::int64_t r = 1; r <= table->RecordCount(); ++r) {
-    if (!table->ReadRecord(r, record)) break;
-    const auto n = static_cast<long long>(ReadDecimal(FieldOf(record, 1, 3)));
-    if (n > kLastOfficeCode) return;
-    if (n > 0) a.officeLetters[static_cast<std::size_t>(n)] = ClampInt16(text::Code(FieldOf(record, 32, 1)[0]) - 64);
-  }
-  a.officesUsable = true;
-}
-
+// The letter of the company's VAT office; -1 when there is none to give
+// (no table, a short VAT number, an office beyond the table).
 std::int16_t OfficeLetter(AccountingArchiveState& a, Library& lib) {
-  if (!a.officesRead) ReadOffices(a, lib);
-  if (!a.officesUsable) return -1;
-  const std::string vat = DecimalText(ReadArchiveNumber(lib, kVatNumberRef));
-  if (vat.size() < kShortestVatText) return -1;
-  const auto office = static_cast<long long>(ReadDecimal(text::Right(vat, 4).substr(0, 3)));
-  return office >= 0 && office <= kLastOfficeCode ? a.officeLetters[static_cast<std::size_t>(office)] : 0;
+  const std::int16_t letter = CompanyOfficeLetter(a.offices, lib);
+  return letter < 0 ? std::int16_t{-1} : letter;
 }
 
 }  // namespace

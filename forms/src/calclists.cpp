@@ -112,7 +112,7 @@ std::array<std::int16_t, kCalcListsPerPage> PageListStarts(std::string_view reco
 }
 
 std::string_view ItemText(std::string_view record) {
-  std::string_view items = text::Mid(record, kFirstItemColumn, kLastItemColumn - kFirstItemColumn + 1);
+  std::string_view items = text::Mid(record, kCalcFirstItemColumn, kCalcLastItemColumn - kCalcFirstItemColumn + 1);
   if (const std::size_t apostrophe = items.find(kApostrophe); apostrophe != std::string_view::npos)
     items = items.substr(0, apostrophe);
   return items;

@@ -14,8 +14,8 @@ namespace kevul {
 
 namespace {
 
-constexpr int kItemWidth = kLastItemColumn - kFirstItemColumn + 1;
-constexpr int kLabelWidth = kFirstItemColumn - 1;
+constexpr int kItemWidth = kCalcLastItemColumn - kCalcFirstItemColumn + 1;
+constexpr int kLabelWidth = kCalcFirstItemColumn - 1;
 // Two blanks in the place of a start read as 0: no list may start there.
 constexpr int kBlankStart = 0x2020;
 constexpr int kLargestStart = 32767;

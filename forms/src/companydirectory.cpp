@@ -10,6 +10,7 @@
 #include "common/screen/input.h"
 #include "common/text/numtext.h"
 #include "forms/archive.h"
+#include "forms/keyboardpoll.h"
 #include "forms/places.h"
 
 namespace kevul {
@@ -27,8 +28,6 @@ constexpr std::size_t kCodeLength = 7;  // "ddd.ddd"
 constexpr std::size_t kCodeLetterWithin = 8;
 constexpr char kEmptyKeyCharacter = static_cast<char>(255);
 constexpr int kRowDigits = 5;
-// GetKey: any command other than its own polls the keyboard once.
-constexpr std::int16_t kPollKeyboard = 1;
 
 int TableOf(std::string_view record) { return text::TwoDigitValue(FieldOf(record, kTableColumn, 2)); }
 
@@ -100,15 +99,6 @@ void WriteBack(const CompanyDirectoryState& d, Library& lib, FormState& state, F
   state[RecordHigh] = high;
   state[RecordLow] = low;
   text[RecordText] = kept;
-}
-
-bool EscPressed(Library& lib) {
-  const std::int16_t kept = lib.shared.KeyCode;
-  lib.shared.KeyCode = kPollKeyboard;
-  GetKey(lib);
-  const bool esc = KeyCodeOf(lib.editor.KeyText) == keycode::kEsc;
-  lib.shared.KeyCode = kept;
-  return esc;
 }
 
 // Sorts the rows by their keys, merging runs that double each pass and

@@ -28,15 +28,6 @@ constexpr int kFirstNumberType = 3, kLastWholeNumberType = 4;
 constexpr int kCentsSubType = 1, kTenthsSubType = 2;
 constexpr std::int16_t kBadVatNumber = 11, kBadTaxCode = 12;
 
-void PrintField(Library& lib, const FormState& s, const std::string& shown) {
-  TextScreen& screen = lib.platform.screen;
-  const std::uint8_t attribute = screen.Attribute();
-  if (s[CurrentFieldForeground] >= 0 && s[CurrentFieldBackground] >= 0)
-    screen.SetColor(s[CurrentFieldForeground], s[CurrentFieldBackground]);
-  screen.PrintAt(s[InputRow], s[InputCol], shown);
-  screen.SetAttribute(attribute);
-}
-
 bool Inhibited(const FormState& s, int field) {
   return !IsFieldNumber(field) || FieldWordCode::Of(s, field).barred;
 }
@@ -96,6 +87,15 @@ void Escape(Library& lib, FormState& s, FormText& t) {
 }
 
 }  // namespace
+
+void PrintField(Library& lib, const FormState& s, const std::string& shown) {
+  TextScreen& screen = lib.platform.screen;
+  const std::uint8_t attribute = screen.Attribute();
+  if (s[CurrentFieldForeground] >= 0 && s[CurrentFieldBackground] >= 0)
+    screen.SetColor(s[CurrentFieldForeground], s[CurrentFieldBackground]);
+  screen.PrintAt(s[InputRow], s[InputCol], shown);
+  screen.SetAttribute(attribute);
+}
 
 void R7901(FormsProgram& program, FormState& s, FormText& t) {
   if (s[FormNumber] < kFirstFormOfChecks) return;

@@ -3,8 +3,12 @@
 #include "common/engine/dispatcher.h"
 #include "common/engine/formengine.h"
 #include "common/frame/library.h"
+#include "forms/codetablefield.h"
 #include "forms/f24carry.h"
 #include "forms/formstatus.h"
+#include "forms/paymentlines.h"
+#include "forms/returnfieldroutines.h"
+#include "forms/returnservices.h"
 
 namespace kevul {
 
@@ -44,6 +48,10 @@ FormsProgram::FormsProgram(Library& library) : lib(library), fields(library) {
   };
   fields.bookkeeping = [this](FormState& s, FormText& t) { UpdateFormStatus(fields, s, t); };
   fields.carryToF24 = [this](FormState& s, FormText& t) { CarryVatPaymentToF24(*this, s, t); };
+  paymentLines = [this](FormState& s, FormText& t) { PaymentLinesAllCompanies(*this, s, t); };
+  ReturnServices& services = ReturnServicesOf(*this);
+  services.lookupCodeTable = LookupCodeTable;
+  services.checkAmountLimits = CheckAmountLimits;
 }
 
 bool RunRoutineByNumber(FormsProgram& program, FormState& state, FormText& text) {

@@ -7,6 +7,9 @@
 
 #include "archive_fixture.h"
 #include "calclist_fixture.h"
+// The map items' header beside the lists': their column constants differ
+// in name, so both can be included together.
+#include "common/engine/mapitem.h"
 #include "forms/calclistwriter.h"
 #include "forms/programplaces.h"
 

@@ -17,9 +17,10 @@
 namespace kevul::testsupport {
 
 struct HeadlessFormsFixture : ::testing::Test {
-  HeadlessFormsFixture() {
+  // More settings (printers, ...) may be given by a fixture built on this.
+  explicit HeadlessFormsFixture(const MachineSettings& more = {}) {
     platform = MakeHeadlessPlatform(
-        MachineSettings().IdleLimit(100000).Drive('C', folder.path().string()).Current("C:\\").Build());
+        MachineSettings().IdleLimit(100000).Drive('C', folder.path().string()).Current("C:\\").Add(more).Build());
     lib = std::make_unique<Library>(*platform, shared, editor);
   }
   ~HeadlessFormsFixture() override { platform->files.CloseAll(); }

@@ -12,6 +12,7 @@
 #include "forms/places.h"
 #include "forms/programplaces.h"
 #include "platform/cp437.h"
+#include "print/printprogram.h"
 #include "suite_fixture.h"
 
 namespace kevul {
@@ -25,8 +26,11 @@ constexpr std::size_t kRecord = 80;
 // annual return's column of that row, and open the form there.
 const std::string kToReturnColumn = "{Tab}{Tab}{Tab}";
 const std::string kOpen = "{Enter}{Wait 1}";
-// A valid tax identifier of a company.
-const std::string kTaxId = "01234560157";
+// The return's first page puts the cursor on its first field to fill, the
+// surname; a value typed there and F5, the page's way out, back to the list.
+const std::string kSurname = "ZANARDI";
+const std::string kLeaveForm = "{F5}{Wait 1}";
+constexpr int kSurnameRow = 10, kSurnameColumn = 40;
 
 class Suite : public SuiteFixture {
  protected:
@@ -107,6 +111,34 @@ TEST_F(Suite, PagesOfTheListAndTheFirstFreeRow) {
   EXPECT_EQ(platform->screen.CursorCol(), 22 + 2 * (11 - 4));
 }
 
+TEST_F(Suite, F7FromTheDescriptionCyclesTheGroupsOfFormColumns) {
+  // F7 from the description (with and without a change typed there) goes
+  // to the second group of form columns, then the third, then back to the
+  // first; the list stays whole and the session ends cleanly after it.
+  struct Case {
+    std::string keys;
+    int row, column;
+  };
+  const Case cases[] = {
+      {"{Tab}{F7}{Wait 1}", 8, 22 + 2 * (11 - 4)},
+      {"{Tab}{F7}{F7}{Wait 1}", 8, 22 + 2 * (19 - 4)},
+      {"{Tab}{F7}{F7}{F7}{Wait 1}", 8, 22},
+      {"{Tab}QX{F7}{Wait 1}", 8, 22 + 2 * (11 - 4)},
+      {"{F4}{Wait 1}{F7}{Wait 1}", 22, 22 + 2 * (11 - 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const ChainRecord run = Run(c.keys);
+    EXPECT_EQ(run.failure, "key script ended in KEVUL1");
+    EXPECT_EQ(platform->screen.CursorRow(), c.row);
+    EXPECT_EQ(platform->screen.CursorCol(), c.column);
+    EXPECT_EQ(Row(13).substr(0, 20), "  6 ALFA SRL_______1");
+  }
+  const ChainRecord ended = Run(cases[0].keys + "{F5}{Wait 1}");
+  EXPECT_EQ(ended.failure, "");
+  EXPECT_EQ(ended.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL0"}));
+}
+
 TEST_F(Suite, AFormOpenedFromTheListStoresItsValueAndLeavesItsLetter) {
   Run(kToReturnColumn + kOpen);
   EXPECT_TRUE(ScreenShows("QUADRO VA - Dati generali"));
@@ -117,9 +149,12 @@ TEST_F(Suite, AFormOpenedFromTheListStoresItsValueAndLeavesItsLetter) {
   const std::string marker = ProgramFile("KEVULARC").substr((shared().ListRecord - 1) * kRecord, kRecord);
   EXPECT_EQ(Int16At(marker, kOpenFormMarkerColumn), 1);
   EXPECT_EQ(Int16At(marker, kOpenFormMarkerColumn + 2), 2001);
+  EXPECT_EQ(platform->screen.CursorRow(), kSurnameRow);
+  EXPECT_EQ(platform->screen.CursorCol(), kSurnameColumn);
+  EXPECT_EQ(ProgramFile("KEVULARC").find(kSurname), std::string::npos);
 
-  Run(kToReturnColumn + kOpen + kTaxId + "{Enter}{Wait 1}");
-  EXPECT_NE(ProgramFile("KEVULARC").find(kTaxId), std::string::npos);
+  Run(kToReturnColumn + kOpen + kSurname + "{Enter}" + kLeaveForm);
+  EXPECT_NE(ProgramFile("KEVULARC").find(kSurname), std::string::npos);
   // Back on the list, on the cell of the form, its letter lower case again.
   EXPECT_TRUE(ScreenShows("Mod.IVA-11 iniziato: Invio per accedere"));
   EXPECT_EQ(platform->screen.CursorRow(), 8);
@@ -141,7 +176,7 @@ TEST_F(Suite, ABlankCellOpensAnEmptyFormAsH) {
 TEST_F(Suite, AFormLeftTakesTheLetterItsDataGiveIt) {
   // Left without a change, the letter is worked out again from the
   // company's data (entry 3 has some: the return is started).
-  Run("{Down}{Down}" + kToReturnColumn + kOpen + "{Esc}{Wait 1}");
+  Run("{Down}{Down}" + kToReturnColumn + kOpen + kLeaveForm);
   EXPECT_EQ(Letter(3, kFirstFormColumn), 'i');
   EXPECT_EQ(platform->screen.CursorRow(), 10);
   EXPECT_EQ(Row(10)[21], 'i');
@@ -236,8 +271,12 @@ TEST_F(Suite, F5EndsTheSessionAndTellsWhetherTheArchiveChanged) {
   // offset, field.
   EXPECT_EQ(ParameterInt16(shared(), parameter::kSavedListMap), 101);
 
+  // A value stored on the return's first page, the form left, the session
+  // ended.
   *block = SharedBlock{};
-  Run(kToReturnColumn + kOpen + kTaxId + "{Enter}{Wait 1}{F5}{Wait 1}");
+  const ChainRecord changed = Run(kToReturnColumn + kOpen + kSurname + "{Enter}" + kLeaveForm + "{F5}{Wait 1}");
+  EXPECT_EQ(changed.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL0"}));
+  EXPECT_EQ(changed.failure, "");
   EXPECT_EQ(ParameterColumns(shared(), parameter::kArchiveChanged, 1), "U");
 }
 
@@ -303,12 +342,18 @@ namespace kevul {
 namespace {
 
 // A control list asked for from the list, its options confirmed: the job
-// in KEVULCOM.USE for the print program; the print program is not
-// installed, so after its message and a key the list comes back.
-TEST_F(Suite, AControlListConfirmedLeavesItsJobForThePrintProgram) {
-  const ChainRecord run = Run("{F9}{Wait 1}{Enter}{Enter}{Enter}{Wait 1}{Enter}{Enter}{Enter}{Enter}{Enter}{Wait 1}");
-  EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1"}));
-  const std::string bytes = ProgramFile(kHandoverFileName);
+// in KEVULCOM.USE for the print program, which prints the lists of the
+// companies into the printer's sink and chains back; the list comes back
+// with the job's result.
+TEST_F(Suite, AControlListConfirmedIsPrintedByThePrintProgramAndTheListComesBack) {
+  std::string bytes;
+  extraPrograms.push_back({"KEVUL3", [&](Platform& p, SharedBlock& s) {
+                             bytes = ProgramFile(kHandoverFileName);
+                             return RunPrintProgram(p, s);
+                           }});
+  const ChainRecord run =
+      Run("{F9}{Wait 1}{Enter}{Enter}{Enter}{Wait 1}{Enter}{Enter}{Enter}{Enter}{Enter}{Wait 1}{Enter}{Wait 1}");
+  EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL3", "KEVUL1"}));
   ASSERT_GE(bytes.size(), static_cast<std::size_t>(kHandoverStateBytes + 2));
   EXPECT_EQ(bytes.substr(kHandoverStateBytes, 2), "\r\n");
   FormState job;
@@ -323,9 +368,16 @@ TEST_F(Suite, AControlListConfirmedLeavesItsJobForThePrintProgram) {
   EXPECT_EQ(job[PrintKind], -5);        // the laser printer
   EXPECT_EQ(job[UserNo], 1);
   EXPECT_EQ(texts[PrintPeriod].substr(0, 4), "AC05");
-  // After the chain's message and a key the list is back (its mark "*" in
-  // column 81 taken by the list when it is read again).
-  EXPECT_EQ(ParameterColumns(shared(), parameter::kListSaved, 1), " ");
+  // The lists went to the printer: field 3 of the request page chose the
+  // companies whose return is started ("i"); the hand-over file is gone.
+  EXPECT_EQ(job[RequestField], 3);
+  const std::string sink = folder.Read("lpt1.prn");
+  EXPECT_NE(sink.find("LISTA DI CONTROLLO - DICHIARAZIONE IVA ANNUALE     Ditta 000.101 CAFFE"), std::string::npos);
+  EXPECT_NE(sink.find("Ditta ALFA SRL"), std::string::npos);
+  EXPECT_EQ(sink.find("Ditta 000.102 BIANCHI"), std::string::npos);
+  EXPECT_TRUE(ProgramFile(kHandoverFileName).empty());
+  // The list is back, with the print's result.
+  EXPECT_TRUE(ScreenShows("LISTE CONTROLLO Stampa terminata")) << Screen();
   EXPECT_EQ(Row(8).substr(0, 22), "  1 000.101 CAFFE__  i");
 }
 

@@ -6,8 +6,8 @@
 
 namespace kevul {
 
-Platform::Platform(Settings settings, MachineFacts machine)
-    : dos(settings), settings_(std::move(settings)), machine_(machine) {}
+Platform::Platform(Settings settings, MachineFacts machine, std::vector<std::string>* errors)
+    : dos(settings, errors), settings_(std::move(settings)), machine_(machine) {}
 
 std::string Platform::WaitKey() {
   for (;;) {
@@ -44,8 +44,7 @@ std::unique_ptr<Platform> MakeHeadlessPlatform(Settings settings, std::string_vi
   const bool mouse = settings.GetBool("headless", "mouse", true);
   const long idleLimit = settings.GetInt("headless", "idle-limit", 600);
 
-  auto p = std::unique_ptr<Platform>(new Platform(std::move(settings), machine));
-  p->dos = DosWorld(p->settings_, &errors);  // again, for its problems
+  auto p = std::unique_ptr<Platform>(new Platform(std::move(settings), machine, &errors));
   p->setupErrors = std::move(errors);
   auto vclock = std::make_unique<VirtualClock>(clockStart);
   p->vclock_ = vclock.get();
@@ -73,8 +72,7 @@ std::unique_ptr<Platform> MakeHeadlessPlatform(Settings settings, std::string_vi
 std::unique_ptr<Platform> MakeTerminalPlatform(Settings settings, std::string* error) {
   std::vector<std::string> errors;
   const MachineFacts machine = MachineFacts::FromSettings(settings, &errors);
-  auto p = std::unique_ptr<Platform>(new Platform(std::move(settings), machine));
-  p->dos = DosWorld(p->settings_, &errors);  // again, for its problems
+  auto p = std::unique_ptr<Platform>(new Platform(std::move(settings), machine, &errors));
   p->setupErrors = std::move(errors);
   terminal::TerminalServices t;
   if (!terminal::Open(p->screen, p->settings_, machine, t, error)) return nullptr;

@@ -183,6 +183,21 @@ BuiltFile BuildDataFile(const SourceFile& source) {
     FixedRecords(source, lines, size, out, [&](const std::string& r, std::string& problem) {
       return lineEnd ? Padded(r, size - 2, problem) + std::string(kCrLf) : Padded(r, size, problem);
     });
+  } else if (word == "columns") {
+    // As text, with "¦" ending the first 80 columns early.
+    for (const Line& l : lines) {
+      std::string textPart = l.text, items;
+      if (const std::size_t mark = l.text.find(kItemsMark); mark != std::string::npos) {
+        textPart = l.text.substr(0, mark);
+        items = l.text.substr(mark + kItemsMark.size());
+      }
+      std::string record, tail;
+      if (!ToCp437(textPart, record) || !ToCp437(items, tail))
+        out.problems.push_back(Where(source, l.number) + ": carattere non CP437");
+      if (record.size() > kScreenColumns) out.problems.push_back(Where(source, l.number) + ": oltre 80 colonne");
+      if (!tail.empty()) record.resize(kScreenColumns, ' ');
+      out.bytes.append(record).append(tail).append(kCrLf);
+    }
   } else if (word == "places" || word == "offices") {
     std::vector<PlaceEntry> places;
     std::vector<OfficeEntry> offices;
@@ -227,5 +242,21 @@ std::vector<SourceFile> ReadSources(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path SampleSourceFolder() { return KEVUL_SAMPLE_SOURCES; }
+
+std::vector<NamedFile> BuildLaserFiles(const SourceFile& source) {
+  std::vector<NamedFile> out;
+  for (const Line& l : ContentLines(source.text)) {
+    const std::size_t blank = l.text.find(' ');
+    NamedFile f;
+    f.name = l.text.substr(0, blank);
+    std::string bytes;
+    if (f.name.empty() || !ToCp437(blank == std::string::npos ? "" : l.text.substr(blank + 1), bytes))
+      f.built.problems.push_back(Where(source, l.number) + ": riga non valida");
+    else
+      f.built.bytes = bytes + std::string(kCrLf);
+    out.push_back(std::move(f));
+  }
+  return out;
+}
 
 }  // namespace kevul::sample

@@ -68,6 +68,8 @@ ProgramFiles BuildProgramFiles(const MachineFolderOptions& options) {
   Add(out, "KEVULMSG", "messages", BuildMessageArchive(ReadSources(installation / "messages")));
   for (const SourceFile& f : ReadSources(installation / "data"))
     Add(out, f.name.substr(0, f.name.size() - 4), "data", BuildDataFile(f));
+  for (const SourceFile& f : ReadSources(installation / "laser"))
+    for (NamedFile& file : BuildLaserFiles(f)) Add(out, "KEVULLAS/" + file.name, "laser", std::move(file.built));
   const ArchiveFileResult archive = WriteArchiveFile(ArchiveDescription(options));
   Add(out, "KEVULARC", "forms/archive.txt", {archive.bytes, archive.problems});
   std::vector<std::string> problems;

@@ -82,16 +82,21 @@ TEST(CallRoutine, ANumberWithoutARoutineStopsTheProgram) {
   }
 }
 
-TEST(RoutineNumbers, ATableCoversItsListOnlyWhenEveryNumberHasARoutine) {
-  constexpr std::array<std::int16_t, 2> kList{9, 10};
-  constexpr RoutineEntry<TestProgram> kBoth[] = {{9, Mark}, {10, Mark}};
-  constexpr RoutineEntry<TestProgram> kOther[] = {{9, Mark}, {11, Mark}};
-  constexpr RoutineEntry<TestProgram> kEmptySlot[] = {{9, Mark}, {10, nullptr}};
-  constexpr RoutineEntry<TestProgram> kUnsorted[] = {{10, Mark}, {9, Mark}};
-  constexpr RoutineEntry<TestProgram> kOne[] = {{9, Mark}};
-  static_assert(CoversExactly(kBoth, kList));
+TEST(RoutineNumbers, ATableCoversItsListOnlyWithEveryNumberOnceAndNoOther) {
+  // The programs' tables hold lambdas: the check must stay a constant
+  // expression with them.
+  constexpr auto kRun = [](TestProgram& p, FormState& s, FormText& t) { Mark(p, s, t); };
+  constexpr std::array<std::int16_t, 3> kList{9, 10, 12};
+  constexpr RoutineEntry<TestProgram> kAll[] = {{9, kRun}, {10, kRun}, {12, kRun}};
+  constexpr RoutineEntry<TestProgram> kMissing[] = {{9, kRun}, {12, kRun}};
+  constexpr RoutineEntry<TestProgram> kExtra[] = {{9, kRun}, {10, kRun}, {11, kRun}, {12, kRun}};
+  constexpr RoutineEntry<TestProgram> kOther[] = {{9, kRun}, {10, kRun}, {13, kRun}};
+  constexpr RoutineEntry<TestProgram> kRepeated[] = {{9, kRun}, {10, kRun}, {10, kRun}};
+  constexpr RoutineEntry<TestProgram> kUnsorted[] = {{10, kRun}, {9, kRun}, {12, kRun}};
+  static_assert(CoversExactly(kAll, kList));
+  static_assert(!CoversExactly(kMissing, kList));
+  static_assert(!CoversExactly(kExtra, kList));
   static_assert(!CoversExactly(kOther, kList));
-  static_assert(!CoversExactly(kEmptySlot, kList));
+  static_assert(!CoversExactly(kRepeated, kList));
   static_assert(!CoversExactly(kUnsorted, kList));
-  static_assert(!CoversExactly(kOne, kList));
 }

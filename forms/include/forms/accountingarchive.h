@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "common/engine/formstate.h"
+#include "forms/officeletters.h"
 
 namespace kevul {
 
@@ -35,11 +36,9 @@ inline constexpr std::int16_t kJournalNotSorted = 119;
 }  // namespace accounting
 
 // What the open keeps for the run: the letters of the VAT offices
-// (KETAB02), read once.
+// (KETAB02), read once, which the annual return's pages share.
 struct AccountingArchiveState {
-  bool officesRead = false;
-  bool officesUsable = false;
-  std::array<std::int16_t, 141> officeLetters{};
+  OfficeLetterTable offices;
 };
 
 // Opens the accounting product's archive of the company AccountingCode

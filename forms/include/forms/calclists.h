@@ -42,8 +42,10 @@ inline constexpr int kCalcLineLength = 80;
 inline constexpr int kCalcRecordLength = 82;  // the line and CR LF
 inline constexpr int kCalcListsPerPage = 10;
 inline constexpr int kFirstListRecord = 300;  // a start below this names no list
-inline constexpr int kFirstItemColumn = 8;
-inline constexpr int kLastItemColumn = 79;
+// A list line: its label in columns 1-7, its items in columns 8 to 79
+// (apart from the map lines' items, which start at column 81).
+inline constexpr int kCalcFirstItemColumn = 8;
+inline constexpr int kCalcLastItemColumn = 79;
 inline constexpr int kLargestPlainItem = 9999;
 inline constexpr int kReferenceDigits = 12;
 inline constexpr int kPagesPerForm = 32;     // eight directory records of four pages

@@ -1,11 +1,18 @@
 // The checks that the field routines of every form share.
 #pragma once
 
+#include <string>
+
 #include "common/engine/formstate.h"
 
 namespace kevul {
 
 struct FormsProgram;
+struct Library;
+
+// Prints a text at the field being edited (InputRow, InputCol) in the
+// current field's colours, leaving the screen's colour as it was.
+void PrintField(Library& lib, const FormState& s, const std::string& shown);
 
 // R7901, the first check of a form's field after input (forms 2 and up):
 // keeps FieldError and FieldKey of the input; handles Esc (the first puts

@@ -6,6 +6,9 @@
 #   terminal_test.sh two   two operators on one installation: the second is
 #                          refused the form the first has open, and gets it
 #                          once the first leaves
+#   terminal_test.sh print the operator asks for the control lists: the print
+#                          program prints them into the printer's sink and
+#                          the company list comes back
 # KEVUL_BIN_DIR names the built executables, KEVUL_SOURCE_DIR the tree.
 set -euo pipefail
 
@@ -64,10 +67,13 @@ case "${1:-}" in
     to_return_column a
     keys a Enter
     wait_for a "QUADRO VA - Dati generali"
-    keys a 01234560157
+    # The cursor stands on the page's first field to fill, the surname; F5
+    # leaves the page for the list.
+    keys a ZANARDI
     keys a Enter
+    keys a F5
     wait_for a "Mod.IVA-11 iniziato: Invio per accedere"
-    archive | grep -qF 01234560157 || fail "the value is not in the archive"
+    archive | grep -qF ZANARDI || fail "the value is not in the archive"
     [ "$(row a 8 | cut -c22)" = "i" ] || fail "the status letter is not shown"
     keys a F5
     ;;
@@ -85,13 +91,32 @@ case "${1:-}" in
     wait_for b "accesso inibito"
     screen b | grep -qF "QUADRO VA" && fail "the second operator opened the form the first has open"
     # The first one leaves the form: the second gets it.
-    keys a Escape
+    keys a F5
     wait_for a "Invio per accedere"
     keys b Enter
     wait_for b "QUADRO VA - Dati generali"
     ;;
+  print)
+    start a
+    wait_for a "Invio=apri"
+    keys a F9
+    wait_for a "Scelta della stampa"
+    keys a Enter
+    keys a Enter
+    keys a Enter
+    wait_for a "OPZIONI DI STAMPA LISTE CONTROLLO"
+    for field in 1 2 3 4 5; do keys a Enter; done
+    # The printer's prompt, when it still waits for the operator.
+    sleep 1
+    if screen a | grep -qF "Preparare la stampante"; then keys a Enter; fi
+    wait_for a "Stampa terminata"
+    grep -qaF "Ditta 000.101 CAFFE" "$work/sample/lpt1.prn" || fail "the lists are not in the printer's sink"
+    [ -e "$work/sample/c/KEVUL/KEVULCOM.USE" ] && fail "the hand-over file is left"
+    row a 8 | grep -qF "000.101 CAFFE" || fail "the company list is not back"
+    keys a F5
+    ;;
   *)
-    echo "usage: $0 one | two" >&2
+    echo "usage: $0 one | two | print" >&2
     exit 2
     ;;
 esac

@@ -18,7 +18,8 @@ namespace kevul {
 
 class Platform {
  public:
-  Platform(Settings settings, MachineFacts machine);
+  // Problems with the drives and printers of the settings go to errors.
+  Platform(Settings settings, MachineFacts machine, std::vector<std::string>* errors = nullptr);
   ~Platform();
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;

@@ -20,6 +20,9 @@
 //   text            the line and CR LF
 //   record L        the line padded with blanks to L bytes, no line end
 //   record L crlf   the line padded to L - 2 bytes, then CR LF
+//   columns         as text, but a "¦" ends the first 80 columns early:
+//                   what precedes it is padded to 80, what follows is
+//                   written from column 81 (the control lists' form marks)
 //   places          KETAB01: "CODE NAME" (code letter + three digits)
 //   offices         KETAB02: "CODE LETTER NAME" (code 1 to 999, letter or "-")
 // In a record "= N" moves to record N (the records skipped are blank).
@@ -47,6 +50,14 @@ struct BuiltFile {
 BuiltFile BuildMapFile(std::span<const SourceFile> maps);
 BuiltFile BuildMessageArchive(std::span<const SourceFile> messages);
 BuiltFile BuildDataFile(const SourceFile& source);
+
+// The laser folder (laser/KEVULLAS.txt): each line is a file of the folder
+// KEVULLAS\, its name, a blank and its text (written with CR LF).
+struct NamedFile {
+  std::string name;
+  BuiltFile built;
+};
+std::vector<NamedFile> BuildLaserFiles(const SourceFile& source);
 
 // The .txt files of a folder, in the order of their names.
 std::vector<SourceFile> ReadSources(const std::filesystem::path& folder);

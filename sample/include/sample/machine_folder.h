@@ -8,6 +8,7 @@
 //   ROOT/machine.ini      the sample's machine settings, drive C: = c,
 //                         current folder C:\KEVUL, LPT1 = ROOT/lpt1.prn
 //   ROOT/c/KEVUL/...      the suite's files (sample/installation, sample/forms)
+//   ROOT/c/KEVUL/KEVULLAS/ the laser's overlays and soft fonts
 //   ROOT/c/ZAZAVE/        the telematic folder, empty
 //   ROOT/lpt1.prn         the printer sink
 #pragma once

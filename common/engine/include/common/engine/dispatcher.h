@@ -63,12 +63,14 @@ constexpr bool IsSortedTable(const RoutineEntry<Program> (&entries)[N]) {
 }
 
 // Whether a program's table (sorted by number) holds exactly the numbers of
-// the program's list of routine numbers, each with a routine.
+// the program's list of routine numbers. Only the numbers are compared: a
+// table's routines are lambdas, and a compiler with the sanitizers does not
+// take the address of a lambda's function as a constant.
 template <typename Program, std::size_t N, std::size_t M>
 constexpr bool CoversExactly(const RoutineEntry<Program> (&table)[N], const std::array<std::int16_t, M>& numbers) {
   if (N != M || !IsSortedTable(table)) return false;
   for (std::size_t i = 0; i < N; ++i)
-    if (table[i].number != numbers[i] || table[i].run == nullptr) return false;
+    if (table[i].number != numbers[i]) return false;
   return true;
 }
 
