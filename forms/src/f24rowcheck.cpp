@@ -141,6 +141,9 @@ std::size_t PlaceOf(std::string_view request) { return request.find("@@", kWindo
 int Number(std::string_view request, std::size_t n) { return text::TwoDigitValue(request, PlaceOf(request) + 2 * n); }
 std::string_view WindowOfPart(int part) { return part == 3 ? kWindowOfPart3 : kWindowOfOtherParts; }
 
+// The window's bottom border.
+constexpr std::string_view kBorderBottomLeft = "└"_cp, kBorderLine = "─"_cp, kBorderBottomRight = "┘"_cp;
+
 // The window of a code: the request completed with the window's height,
 // then shown, then its rows printed over it.
 void ShowCodeWindow(Library& lib, FormState& state, const std::string& title, std::string description,
@@ -172,9 +175,9 @@ void ShowCodeWindow(Library& lib, FormState& state, const std::string& title, st
     if (!line.empty() && line[0] == '@') line[0] = '-';
     screen.PrintAt(top + 1 + i, left + 1, line);
   }
-  std::string border(std::string("└"_cp));
-  for (int i = 0; i < inner; ++i) border += "─"_cp;
-  border += "┘"_cp;
+  std::string border(kBorderBottomLeft);
+  for (int i = 0; i < inner; ++i) border += kBorderLine;
+  border += kBorderBottomRight;
   screen.SetColor(kBorderFg, kBorderBg);
   screen.PrintAt(top + count + 1, left, border);
   screen.SetColor(7, 0);
