@@ -312,6 +312,34 @@ TEST_F(Suite, EveryPageOfTheReturnIsReachedByThePageKeysAndTheFormLeft) {
   EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL0"})) << Screen();
 }
 
+// The other forms of the company list: each opened from its column, paged
+// through to its last page and left with F5, the session ended with F5.
+TEST_F(Suite, TheOtherFormsOfTheListArePagedThroughAndLeft) {
+  struct Case {
+    int tabs;
+    std::string firstPage;
+  };
+  const Case cases[] = {{4, "RIMBORSO ANNUALE"}, {5, "FRONTESPIZIO"}, {6, "COMUNICAZIONE DATI IVA - Dati generali"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstPage);
+    std::string column;
+    for (int tab = 0; tab < c.tabs; ++tab) column += "{Tab}";
+    *block = SharedBlock{};
+    Run(column + kOpen);
+    EXPECT_TRUE(ScreenShows(c.firstPage)) << Screen();
+    std::string walk = column + kOpen;
+    for (int page = 0; page < 6; ++page) walk += "{F2}{Wait 1}";
+    *block = SharedBlock{};
+    Run(walk);
+    EXPECT_FALSE(ScreenShows("** Dato mancante")) << Screen();
+    EXPECT_FALSE(ScreenShows("Immissione dati non ammessa")) << Screen();
+    *block = SharedBlock{};
+    const ChainRecord run = Run(walk + kLeaveForm + "{F5}{Wait 1}");
+    EXPECT_EQ(run.failure, "") << Screen();
+    EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL0"})) << Screen();
+  }
+}
+
 TEST_F(Suite, AProgramNotInstalledShowsTheChainMessageAndTheListComesBack) {
   const ChainRecord run = Run("{F6}{Wait 1}x{Wait 1}");
   EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1"}));
