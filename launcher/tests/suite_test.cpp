@@ -319,7 +319,12 @@ TEST_F(Suite, TheOtherFormsOfTheListArePagedThroughAndLeft) {
     int tabs;
     std::string firstPage;
   };
-  const Case cases[] = {{4, "RIMBORSO ANNUALE"}, {5, "FRONTESPIZIO"}, {6, "COMUNICAZIONE DATI IVA - Dati generali"}};
+  const Case cases[] = {{4, "RIMBORSO ANNUALE"},
+                        {5, "FRONTESPIZIO"},
+                        {6, "COMUNICAZIONE DATI IVA - Dati generali"},
+                        {7, "MODELLO 24"},
+                        {10, "MODELLO F24 - Contribuente"},
+                        {11, "MODELLO F23 - Contribuente"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.firstPage);
     std::string column;
