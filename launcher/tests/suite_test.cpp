@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "forms/companylist.h"
 #include "forms/parameterrecord.h"
@@ -278,6 +279,70 @@ TEST_F(Suite, F5EndsTheSessionAndTellsWhetherTheArchiveChanged) {
   EXPECT_EQ(changed.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL0"}));
   EXPECT_EQ(changed.failure, "");
   EXPECT_EQ(ParameterColumns(shared(), parameter::kArchiveChanged, 1), "U");
+}
+
+// Every page of the return is reached from its first by the page keys, the
+// cursor on the field it starts on, whatever that field takes (pages whose
+// first field is a computed one, or left empty); F5 then leaves the form
+// from the last page and F5 ends the session.
+TEST_F(Suite, EveryPageOfTheReturnIsReachedByThePageKeysAndTheFormLeft) {
+  const std::vector<std::string> titles = {
+      "QUADRO VA - Dati generali", "QUADRO VB - Dati relativi al contribuente", "QUADRO VC - Dichiarante",
+      "QUADRO VD - Codici", "QUADRO VE - Operazioni attive", "QUADRO VE seg", "QUADRO VF - Operazioni passive",
+      "QUADRO VF seg", "QUADRO VF - Percentuale di detrazione", "QUADRO VF - Pro-rata", "QUADRO VF - Riepilogo",
+      "QUADRO VH - Liquidazioni periodiche", "QUADRO VH - Versamenti trimestrali",
+      "QUADRO VL - Liquidazione dell'imposta", "QUADRO VX - Determinazione dell'IVA", "QUADRO VZ - Totali"};
+  const std::string nextPage = "{F2}{Wait 1}";
+  std::string walk = kToReturnColumn + kOpen;
+  for (const std::string& title : titles) {
+    *block = SharedBlock{};
+    Run(walk);
+    EXPECT_TRUE(ScreenShows(title)) << Screen();
+    EXPECT_FALSE(ScreenShows("Immissione dati non ammessa")) << Screen();
+    walk += nextPage;
+  }
+  // Past the last page the next-page key stays on it.
+  *block = SharedBlock{};
+  Run(walk + nextPage);
+  EXPECT_TRUE(ScreenShows(titles.back())) << Screen();
+
+  *block = SharedBlock{};
+  const ChainRecord run = Run(walk + kLeaveForm + "{F5}{Wait 1}");
+  EXPECT_EQ(run.failure, "") << Screen();
+  EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL0"})) << Screen();
+}
+
+// The other forms of the company list: each opened from its column, paged
+// through to its last page and left with F5, the session ended with F5.
+TEST_F(Suite, TheOtherFormsOfTheListArePagedThroughAndLeft) {
+  struct Case {
+    int tabs;
+    std::string firstPage;
+  };
+  const Case cases[] = {{4, "RIMBORSO ANNUALE"},
+                        {5, "FRONTESPIZIO"},
+                        {6, "COMUNICAZIONE DATI IVA - Dati generali"},
+                        {7, "MODELLO 24"},
+                        {10, "MODELLO F24 - Contribuente"},
+                        {11, "MODELLO F23 - Contribuente"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstPage);
+    std::string column;
+    for (int tab = 0; tab < c.tabs; ++tab) column += "{Tab}";
+    *block = SharedBlock{};
+    Run(column + kOpen);
+    EXPECT_TRUE(ScreenShows(c.firstPage)) << Screen();
+    std::string walk = column + kOpen;
+    for (int page = 0; page < 6; ++page) walk += "{F2}{Wait 1}";
+    *block = SharedBlock{};
+    Run(walk);
+    EXPECT_FALSE(ScreenShows("** Dato mancante")) << Screen();
+    EXPECT_FALSE(ScreenShows("Immissione dati non ammessa")) << Screen();
+    *block = SharedBlock{};
+    const ChainRecord run = Run(walk + kLeaveForm + "{F5}{Wait 1}");
+    EXPECT_EQ(run.failure, "") << Screen();
+    EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL0"})) << Screen();
+  }
 }
 
 TEST_F(Suite, AProgramNotInstalledShowsTheChainMessageAndTheListComesBack) {

@@ -471,8 +471,13 @@ class Editor {
       }
     }
     if (s_.FieldLevel == 1) {
-      if (s_.StatusCode == status::kOk) s_.StatusCode = status::kChanged;
-      else if (s_.StatusCode == status::kEmpty && e_.FieldDisplay == e_.FieldBefore) s_.StatusCode = status::kOk;
+      // A field that takes no entry is left as it came only while it is
+      // empty: an untouched template passes above as unchanged, yet an empty
+      // one is still what it was and must not read as an entry.
+      if (condition == status::kEmpty && s_.StatusCode <= status::kEmpty && e_.FieldDisplay == e_.FieldBefore)
+        s_.StatusCode = status::kOk;
+      else if (s_.StatusCode == status::kOk)
+        s_.StatusCode = status::kChanged;
     }
     const bool empty = AllBlank(e_.FieldText) || condition == status::kEmpty;
     if ((empty && (exit == keycode::kUp || exit == keycode::kLeft || exit == keycode::kBackspace)) || exit == keycode::kF10 ||

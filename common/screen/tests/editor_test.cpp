@@ -283,6 +283,42 @@ TEST_F(FieldEdit, LevelOneRefusesEntry) {
   EXPECT_EQ(h.shared.StatusCode, -1);
 }
 
+// A field that takes no entry is left by any key while it stays empty, a
+// template too (its "_" read as blanks); a value in it, kept or typed, is
+// refused until Esc.
+TEST_F(FieldEdit, LevelOneLetsAnUntouchedEmptyFieldGo) {
+  struct Case {
+    const char* what;
+    int attributes;
+    std::string_view before, mask, script;
+    bool left;
+  };
+  const Case cases[] = {
+      {"empty text template, Enter", 111, "_____", "_____", "{Enter}", true},
+      {"empty text template, F5", 111, "_____", "_____", "{F5}", true},
+      {"empty amount template, F2", 115, "_____", "_____", "{F2}", true},
+      {"empty plain field, Down", 110, "", "", "{Down}", true},
+      {"template holding a value, F5", 111, "ab___", "_____", "{F5}", false},
+      {"a value typed in an empty template", 111, "_____", "_____", "x{Enter}", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Field(5, c.attributes, c.before, c.mask);
+    h.shared.LastMessageCode = 0;
+    h.screen().PrintAt(1, 33, std::string(30, ' '));
+    if (c.left) {
+      Edit(c.script);
+      EXPECT_EQ(h.shared.StatusCode, 0);
+      EXPECT_TRUE(h.p().input()->Exhausted());
+    } else {
+      Edit(std::string(c.script) + "{Esc}");
+      EXPECT_EQ(h.Text(1, 33, 30), "** Immissione dati non ammessa");
+      EXPECT_EQ(h.shared.KeyCode, 11);
+    }
+    h.p().input()->Replace({});
+  }
+}
+
 TEST_F(FieldEdit, WarningsPassOnTheSecondTryErrorsNever) {
   // Repeat level 3: "Dato mancante" (2) is a warning: shown once, then passes.
   Field(5, 230);
