@@ -28,13 +28,7 @@ class CrossFieldTest : public testsupport::ReturnFieldFixture {
  protected:
   CrossFieldTest() { Archive(kArchive); }
   // The archive with the given fields of the first company.
-  void With(std::initializer_list<const char*> lines) {
-    std::string d = kArchive;
-    std::string extra;
-    for (const char* l : lines) extra += std::string("  field ") + l + "\n";
-    d.insert(d.find("company \"BIANCHI"), extra);
-    Archive(d);
-  }
+  void With(std::initializer_list<const char*> lines) { ArchiveWithFields(kArchive, lines); }
 };
 
 TEST_F(CrossFieldTest, AnAmountAgainstAReferenceLineByFieldAndSign) {

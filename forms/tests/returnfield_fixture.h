@@ -5,6 +5,7 @@
 // typed into a field. The routines run through the program's table.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,16 @@ struct ReturnFieldFixture : GeneratedArchiveFixture {
     const std::string kept = description_;
     Archive(d);
     description_ = kept;
+  }
+
+  // The archive of a description with field lines more at the end of its
+  // first company.
+  void ArchiveWithFields(const std::string& description, std::initializer_list<const char*> lines) {
+    std::string d = description;
+    std::string extra;
+    for (const char* l : lines) extra += std::string("  field ") + l + "\n";
+    d.insert(d.find("\ncompany", d.find("company")) + 1, extra);
+    Archive(d);
   }
 
   // The page on the screen: each field's D item on its line, its empty form

@@ -23,13 +23,8 @@ company "BIANCHI SRL"
 class FieldRoutineTest : public testsupport::ReturnFieldFixture {
  protected:
   FieldRoutineTest() { Archive(kArchive); }
-  void With(std::initializer_list<const char*> lines) {
-    std::string d = kArchive;
-    std::string extra;
-    for (const char* l : lines) extra += std::string("  field ") + l + "\n";
-    d.insert(d.find("company \"BIANCHI"), extra);
-    Archive(d);
-  }
+  // The archive with the given fields of the first company.
+  void With(std::initializer_list<const char*> lines) { ArchiveWithFields(kArchive, lines); }
 };
 
 TEST_F(FieldRoutineTest, ABoxTakesAnXOrABlank) {
