@@ -26,6 +26,7 @@
 #include "platform/settings.h"
 #include "sample/installation_sources.h"
 #include "sample/machine_folder.h"
+#include "screen_text.h"
 #include "temp_dir.h"
 
 namespace kevul::testsupport {
@@ -141,17 +142,9 @@ struct ReturnScenarioFixture : ::testing::Test {
     shared.ParameterRecord.resize(160, ' ');
   }
 
-  bool ScreenShows(std::string_view text) const {
-    for (int row = 1; row <= TextScreen::kRows; ++row)
-      if (platform->screen.RowText(row).find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool ScreenShows(std::string_view text) const { return testsupport::ScreenShows(platform->screen, text); }
   std::string Row(int row) const { return platform->screen.RowText(row); }
-  std::string Screen() const {
-    std::string out;
-    for (int row = 1; row <= TextScreen::kRows; ++row) out += platform->screen.RowText(row) + "\n";
-    return out;
-  }
+  std::string Screen() const { return testsupport::ScreenLines(platform->screen); }
   std::string ProgramFile(const std::string& name) const { return folder.Read("c/KEVUL/" + name); }
 
   ~ReturnScenarioFixture() override {

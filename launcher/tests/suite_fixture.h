@@ -16,6 +16,7 @@
 #include "sample/installation_sources.h"
 #include "sample/machine_folder.h"
 #include "startup.h"
+#include "screen_text.h"
 #include "temp_dir.h"
 
 namespace kevul::testsupport {
@@ -68,17 +69,9 @@ struct SuiteFixture : ::testing::Test {
     return RunChainInProcess(table, first, *platform, *block);
   }
 
-  bool ScreenShows(std::string_view text) const {
-    for (int row = 1; row <= TextScreen::kRows; ++row)
-      if (platform->screen.RowText(row).find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool ScreenShows(std::string_view text) const { return testsupport::ScreenShows(platform->screen, text); }
   std::string Row(int row) const { return platform->screen.RowText(row); }
-  std::string Screen() const {
-    std::string out;
-    for (int row = 1; row <= TextScreen::kRows; ++row) out += platform->screen.RowText(row) + "\n";
-    return out;
-  }
+  std::string Screen() const { return testsupport::ScreenLines(platform->screen); }
 
   // A file of the program folder C:\KEVUL\.
   std::string ProgramFile(const std::string& name) const { return folder.Read("c/KEVUL/" + name); }
