@@ -43,8 +43,6 @@ constexpr int kTransferDone = -101, kTransferFailed = -102, kLastReturn = -100;
 constexpr int kMessageEnd = 81;
 constexpr int kHeadingRow = 6;
 constexpr int kColumnsGroupSecond = 11, kColumnsGroupThird = 19;
-constexpr int kSecondPartMap = 102;
-constexpr int kKedroMessage = 131;
 constexpr int kFreeRowsStep = 15;
 constexpr char kPartner = 'S';
 constexpr int kFormKeyLetter = 'h';
@@ -225,7 +223,7 @@ void R8017(FormsProgram& p, FormState& s, FormText& t) {
             if (line.size() < 4 + shown.size()) line.resize(4 + shown.size(), ' ');
             line.replace(4, shown.size(), shown);
             t[CurrentMapLine] = line;
-            s[NextStep] = 4;
+            s[NextStep] = kRedrawFields;
           }
         }
         if (accepted) {

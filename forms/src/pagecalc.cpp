@@ -12,6 +12,7 @@
 #include "common/engine/formengine.h"
 #include "common/engine/packedcodes.h"
 #include "common/frame/library.h"
+#include "common/screen/input.h"
 #include "common/screen/message.h"
 #include "common/text/numtext.h"
 #include "common/text/picture.h"
@@ -40,7 +41,6 @@ constexpr int kOpFactor = 100;
 constexpr int kRoutineBase = 8900;  // op 16 runs R89nn
 constexpr int kFieldInError = 2;    // FieldError above this: the field is edited again
 constexpr std::int16_t kSignRefused = 99;
-constexpr std::int16_t kEscKey = 11;
 constexpr int kFirstFormTable = 10;
 constexpr int kRecordColumns = 80;
 constexpr int kTwoDecimalSubType = 1;
@@ -382,7 +382,7 @@ class Run {
       r_.x = r_.w = r_.s;
       r_.afterStore = true;
     }
-    if (operation == op::kMultiplyLine && s_[LastEditKey] == kEscKey) {
+    if (operation == op::kMultiplyLine && s_[LastEditKey] == keycode::kEsc) {
       s_[FieldKey] = -1;
       s_[LastEditKey] = -1;
     }
