@@ -90,8 +90,11 @@ void HeadlessInput::PollMouse() {
   pendingObservation_ = false;
 }
 
+// Idle time counts once the script is used up, and also while a click waits
+// for a program that never reads the mouse again: such a run ends at the
+// idle limit instead of waiting for ever.
 void HeadlessInput::OnIdle(double step) {
-  if (!events_.empty()) return;
+  if (!events_.empty() && !pendingObservation_) return;
   idleAfterEnd_ += step;
   if (idleAfterEnd_ > idleLimit) throw HeadlessScriptEnded{};
 }

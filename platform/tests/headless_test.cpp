@@ -143,6 +143,24 @@ TEST(HeadlessInput, ScriptWaitsHoldLaterKeysAndTheEndStopsTheRun) {
       HeadlessScriptEnded);
 }
 
+TEST(HeadlessMouse, AClickNeverReadEndsTheRunAtTheIdleLimit) {
+  Settings s;
+  s.Set("headless", "keys", "{Click 25,8}z");
+  s.Set("headless", "idle-limit", "5");
+  auto p = MakeHeadlessPlatform(s);
+  std::int16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  p->mouse().Call(ax, bx, cx, dx);  // reset: the program has a mouse
+  EXPECT_EQ(p->keyboard().Poll(), "");  // the click is out, waiting to be read
+  EXPECT_THROW(
+      {
+        for (;;) {
+          EXPECT_EQ(p->keyboard().Poll(), "");
+          p->clock().Idle();
+        }
+      },
+      HeadlessScriptEnded);
+}
+
 TEST(HeadlessMouse, ClicksArriveInScriptOrderAndAreSeenOnce) {
   Settings s;
   s.Set("headless", "keys", "k{Click 25,8}z");
