@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/base/textutil.h"
 #include "forms/programplaces.h"
 #include "returnscenario_fixture.h"
 
@@ -35,6 +36,36 @@ TEST_F(ReturnScenario, TheFirstPageShowsTheStoredValuesStartsAfterTheLastOneAndS
   // The company's VAT type code, from the accounting product: monthly.
   EXPECT_EQ(State()[VatRegime], 0);
   EXPECT_EQ(Stored(20, 79, 14, 6), "0.0000");
+}
+
+TEST_F(ReturnScenario, TheFiscalCodeFillsThePersonalDataAndTheNamesAreCheckedAgainstIt) {
+  // VERDI GIUSEPPE, born in Rome on 15 March 1970: the code typed again.
+  patches = {{20, 1, 42, std::string(16, ' '), 4}, {20, 2, 14, std::string(33, ' '), 4}};
+  OpenPage(2001, 4, "{Wait 0.3}{Up}{Up}{Up}{Up}{Up}{Wait 0.3}VRDGPP70C15H501K{Enter}{Wait 0.3}");
+  EXPECT_EQ(Stored(20, 1, 42, 16, 4), "VRDGPP70C15H501K") << Screen();
+  EXPECT_EQ(Stored(20, 4, 14, 6, 4), "150370") << "the birth date in the field's six digits";
+  EXPECT_EQ(Stored(20, 4, 20, 2, 4), "RM");
+  EXPECT_EQ(text::TrimRight(Stored(20, 6, 53, 24, 4)), "ROMA");
+  EXPECT_EQ(Stored(60, 1, 59, 8, 4), "15031970") << "the payer of the F24 too";
+  EXPECT_EQ(Stored(60, 9, 48, 2, 4), "RM");
+  EXPECT_EQ(At(16, 40, 4), "ROMA") << Screen();
+  // A surname that does not give the code's letters is warned of and kept
+  // on a second Enter (the page as it was before the first run each time).
+  const std::string keys = "{Wait 0.3}{Up}{Up}{Up}{Up}{Up}{Wait 0.3}VRDGPP70C15H501K{Enter}{Wait 0.3}{Down}ROSSI{Enter}{Wait 0.3}";
+  patches.push_back({20, 4, 14, std::string(8, ' '), 4});
+  patches.push_back({20, 6, 53, std::string(24, ' '), 4});
+  OpenPage(2001, 4, keys);
+  EXPECT_TRUE(ScreenShows("- Cognome incompatibile con cod.fiscale")) << Screen();
+  EXPECT_EQ(State()[CurrentField], 4);
+  OpenPage(2001, 4, keys + "{Enter}{Wait 0.3}");
+  EXPECT_EQ(Stored(20, 69, 14, 5, 4), "ROSSI");
+}
+
+TEST_F(ReturnScenario, MarkingABoxOfAGroupEmptiesTheOthersAndGoesOnToItsExitField) {
+  patches = {{20, 64, 36, "X"}};  // box A marked
+  OpenPage(2016, 1, "{Wait 0.3}{Down}{Down}{Down}{Wait 0.3}X{Wait 0.3}");
+  EXPECT_EQ(Stored(20, 64, 36, 4), " X  ") << "box B marked, box A emptied\n" << Screen();
+  EXPECT_EQ(State()[CurrentField], 76) << "on to the percentage";
 }
 
 TEST_F(ReturnScenario, DatesBoxesAndCodesAreKeptInTheirStoredForm) {

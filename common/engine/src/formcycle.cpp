@@ -116,9 +116,13 @@ bool Cycle::EditAgain() const { return s_[FieldError] > status::kEmpty; }
 
 int Cycle::InputLengthOfItem() const { return ItemInputWidth(s_); }
 
+int Cycle::EntryType() const {
+  return s_[ItemValueType] == kTaxIdentifierType ? kUpperTextType : s_[ItemValueType];
+}
+
 int Cycle::SubType() const {
   if (s_[CurrentField] == 0) return kNoInputSubType;
-  const int type = s_[ItemValueType] == kTaxIdentifierType ? kUpperTextType : s_[ItemValueType];
+  const int type = EntryType();
   return s_[ItemSubType] == 0 ? type : s_[ItemSubType];
 }
 

@@ -102,7 +102,7 @@ Step Cycle::PrepareInput() {
     return Step::kBeforeInput;
   }
   const int mode = ((s_[ItemDisplayMode] % kDisplayModes) + kDisplayModes) % kDisplayModes;
-  const int type = s_[ItemValueType] == kTaxIdentifierType ? kUpperTextType : s_[ItemValueType];
+  const int type = EntryType();
   const int sub = SubType();
   const int length = InputLengthOfItem();
   s_[InputLength] = ClampInt16(sub < kNoInputSubType ? length : 0);

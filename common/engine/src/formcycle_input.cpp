@@ -116,7 +116,9 @@ Step Cycle::AfterInput() {
   if (EditAgain()) return Step::kEdit;
   std::string& entry = t_[EntryText];
   const int length = ItemRecordWidth(s_);
-  if (s_[ItemValueType] >= kFirstNumberType && !text::AllBlank(entry) && length > 0) {
+  // A number is stored zero-filled to its width; a text (a tax identifier
+  // too) is cut or padded with blanks.
+  if (EntryType() >= kFirstNumberType && !text::AllBlank(entry) && length > 0) {
     // The decimal comma read as the point.
     std::string number = entry;
     std::replace(number.begin(), number.end(), ',', '.');

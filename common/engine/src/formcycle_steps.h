@@ -119,6 +119,9 @@ class Cycle {
   int InputLengthOfItem() const;
   // The sub-type of the current field's input, from its D item (0 is the
   // value type); with no current field the editor only waits for a key.
+  // The field's value type as the editor and the store take it: a tax
+  // identifier is upper-case text.
+  int EntryType() const;
   int SubType() const;
   // Decodes the first `key` item of a line from column `at` on; false when
   // a routine run by a row group switch ended the program.
