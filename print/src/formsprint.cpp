@@ -61,6 +61,7 @@ struct Job {
   FormState& s;
   FormText& t;
   bool laser = false;
+  bool toFile = false;  // the plain-text file of a file kind
   std::string laserId, pageFile, port;
   bool laserSetUp = false, laserUsed = false, laserFailed = false;
   bool testForm = false;
@@ -159,6 +160,9 @@ void Place(Job& j, const LayoutLine& l, std::string value) {
     value.insert(0, on);
     value += off;
   };
+  // A print to a file is plain text: no double width or double strike,
+  // whose switches would leave their parameter bytes in the file.
+  if (j.toFile) return;
   if (l.letter == 'E' || l.letter == 'F') wrap(kWideOn, kWideOff);
   if (l.letter == 'F' || l.letter == 'G') wrap(kStrikeOn, kStrikeOff);
 }
@@ -354,6 +358,7 @@ void FormsPrint(PrintProgram& p) {
     return;
   }
   j.laser = s[PrintKind] == kLaserKind;
+  j.toFile = IsFileKind(s[PrintKind]);
   j.laserId = LaserFormId(s[PrintForm], text::FieldOf(listRecord, kLaserDigitsColumn, 2), s[PrintCopies]);
   j.pageFile = sh.ProgramDir + "IVA" + TwoDigits(s[PrintForm]) + "." +
                text::RightEndIn(std::to_string(s[UserNo] + kUserNumberBase), 3);

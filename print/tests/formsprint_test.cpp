@@ -3,6 +3,8 @@
 // skipped; the job's result goes back to the forms program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/base/textutil.h"
 #include "print/formsprint.h"
 #include "print_fixture.h"
@@ -175,6 +177,39 @@ TEST(PrintRows, RowsGiveLineEndsAndARowAboveTheCurrentOneEndsThePage) {
   EXPECT_EQ(pages, (std::vector<std::string>{"X\r<side>\f", "\r\r\r\r"}));
   laser.line = "Y";
   EXPECT_EQ(laser.EndForm(true), "Y\r<side>\f");
+}
+
+}  // namespace
+}  // namespace kevul
+
+namespace kevul {
+namespace {
+
+// A form printed to a file ("W" on the options page): the form goes into
+// the accounting product's output folder as plain text, never to the
+// printer, and is handed over as a document; the company is marked.
+TEST_F(FormsPrintTest, AFormToAFileIsWrittenAsPlainTextAndHandedOver) {
+  AddToArchive("000.102 BIANCHI", "  field 20/023/14:11 00000123456\n");
+  FormState job = FormJob(20, kReturn, kReturnColumn, kBianchi, kBianchi);
+  job[PrintKind] = -17;  // "W"
+  job[PrintCopies] = 8;  // its kind: the plain text
+  const ChainRecord run = Print(job, "");
+  EXPECT_EQ(run.failure, "");
+  EXPECT_EQ(Sink(), "") << "nothing reaches the printer";
+  EXPECT_EQ(Letter(kBianchi, 32), 's');
+  EXPECT_FALSE(std::filesystem::exists(folder.File("c/KEVUL/STAMPE/STAMPE.TXT")));
+  const std::string document = folder.Read("c/KEVUL/STAMPE/STAMPE.DOC");
+  EXPECT_TRUE(document.starts_with("{\\rtf1\\pc")) << document;
+  EXPECT_NE(document.find("\\par          DICHIARAZIONE IVA ANNUALE\r\n\\par \r\n\\par          Codice fiscale"),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find("\\par          Imponibile aliquota 4%    123.456 00\r\n"), std::string::npos) << document;
+  // No escape sequence is left of the dot-matrix set-up.
+  EXPECT_EQ(document.find('\x1b'), std::string::npos);
+  // The machine has no word processor: the document stays for the operator.
+  EXPECT_EQ(returned.MessageText, "*Programma WINWORD.EXE non disponibile");
+  EXPECT_EQ(returned.ParameterRecord.size(), 160U);
+  EXPECT_EQ(returned.ParameterRecord.substr(128, 13), "WSTAMPE.TXT  ");
 }
 
 }  // namespace
