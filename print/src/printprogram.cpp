@@ -20,6 +20,10 @@ std::string RunPrintJob(PrintProgram& p) {
   SharedBlock& sh = lib.shared;
   if (LoadPrintJob(p)) {
     sh.OutputFile.clear();
+    // What the forms program left in the job's two state places is its
+    // own: a job starts with neither a stop nor a given-up print.
+    p.state[JobStop] = 0;
+    p.state[JobState] = 0;
     const int job = p.state[PrintJob];
     // Control lists and forms of a file kind go into the file, never to
     // the printer.

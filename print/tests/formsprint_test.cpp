@@ -192,7 +192,10 @@ TEST_F(FormsPrintTest, AFormToAFileIsWrittenAsPlainTextAndHandedOver) {
   AddToArchive("000.102 BIANCHI", "  field 20/023/14:11 00000123456\n");
   FormState job = FormJob(20, kReturn, kReturnColumn, kBianchi, kBianchi);
   job[PrintKind] = -17;  // "W"
-  job[PrintCopies] = 8;  // its kind: the plain text
+  job[PrintCopies] = -800;  // its kind, as the options page leaves it
+  // The forms program's own value in the place of the job's state: the
+  // job starts afresh all the same.
+  job[JobState] = jobstate::kGivenUp;
   const ChainRecord run = Print(job, "");
   EXPECT_EQ(run.failure, "");
   EXPECT_EQ(Sink(), "") << "nothing reaches the printer";
