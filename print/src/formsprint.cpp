@@ -44,7 +44,8 @@ constexpr int kCopiesWithFontsFrom = -99;      // 535 below: no soft fonts
 constexpr int kSideTextTable = 20;
 constexpr char kBlankDisplay = static_cast<char>(250);
 constexpr char kEsc = '\x1b';
-constexpr std::string_view kWideOn = "\x1bW\x01", kWideOff = "\x1bW\x00";
+// The switch-off's parameter is a NUL: the literal keeps its length.
+constexpr std::string_view kWideOn = "\x1bW\x01", kWideOff{"\x1bW\x00", 3};
 constexpr std::string_view kStrikeOn = "\x1bG", kStrikeOff = "\x1bH";
 
 void Show(Library& lib, std::string text) {

@@ -217,3 +217,41 @@ TEST_F(FormsPrintTest, AFormToAFileIsWrittenAsPlainTextAndHandedOver) {
 
 }  // namespace
 }  // namespace kevul
+
+namespace kevul {
+namespace {
+
+// The company's name printed double width and double strike ("F"): the
+// printer gets the switches around it, a file the name alone.
+class EmphasisTest : public FormsPrintTest {
+ protected:
+  void PrintEmphasised(int kind, int copies) {
+    MakeFolder();
+    std::string layout = ProgramFile("KEVULPRT.020");
+    const std::size_t at = layout.find("06  3003     ");
+    ASSERT_NE(at, std::string::npos);
+    layout[at + 11] = 'F';
+    WriteProgramFile("KEVULPRT.020", layout);
+    FormState job = FormJob(20, kReturn, kReturnColumn, kBianchi, kBianchi);
+    job[PrintKind] = static_cast<std::int16_t>(kind);
+    job[PrintCopies] = static_cast<std::int16_t>(copies);
+    Print(job, kind == -4 ? "{Wait 1}{Enter}" : "");
+  }
+  const std::string name = "BIANCHI FERRAMENTA S.R.L." + std::string(17, ' ');
+};
+
+TEST_F(EmphasisTest, ThePrinterGetsTheSwitchesAroundTheValue) {
+  PrintEmphasised(-4, 0);
+  EXPECT_NE(Sink().find("Denominazione       \x1b" "G\x1bW\x01" + name + "\x1bW" + std::string(1, '\0') + "\x1bH\r"),
+            std::string::npos)
+      << Sink();
+}
+
+TEST_F(EmphasisTest, AFileGetsTheValueAlone) {
+  PrintEmphasised(-17, -800);
+  const std::string document = folder.Read("c/KEVUL/STAMPE/STAMPE.DOC");
+  EXPECT_NE(document.find("\\par          Denominazione       " + name + "\r\n"), std::string::npos) << document;
+}
+
+}  // namespace
+}  // namespace kevul
