@@ -3,6 +3,8 @@
 // other programs and back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -449,3 +451,101 @@ TEST_F(Suite, AControlListConfirmedIsPrintedByThePrintProgramAndTheListComesBack
 }  // namespace
 }  // namespace kevul
 
+
+namespace kevul {
+namespace {
+
+// A form asked for from the list: the request page's form, the options
+// page with the printer kind typed and the form chosen from the forms
+// list (the return on continuous paper, its last row), confirmed; the
+// print program prints it and chains back.
+class FormPrint : public Suite {
+ protected:
+  ChainRecord PrintForm(char kind, const std::string& answer) {
+    extraPrograms.push_back({"KEVUL3", RunPrintProgram});
+    const std::string request = "{F9}{Wait 1}{Enter}{Enter}{Down}{Down}{Down}{Enter}{Wait 1}";
+    const std::string options = "{Enter}{Enter}{Enter}" + std::string(1, kind) +
+                                "{Down}{Down}{Down}{Down}{Down}{Down}{Wait 1}{Enter}{Wait 1}";
+    return Run(request + options + answer);
+  }
+  // The word processor's stand-in, which records what it was started with.
+  void WithWordProcessor() {
+    MakeFolder();
+    folderMade = true;
+    const char* bin = std::getenv("KEVUL_BIN_DIR");
+    const std::string recorder = std::string(bin ? bin : ".") + "/kevul_office_recorder";
+    folder.Write("machine.ini", folder.Read("machine.ini") + "\n[commands]\nWINWORD = " + recorder + " " +
+                                    folder.File("started.txt") + "\n");
+  }
+};
+
+// The sample's return of a company without amounts, as the layout prints
+// it: its lines, each ended by a CR.
+std::vector<std::string> ReturnLines(const std::string& code, const std::string& name) {
+  return {"         DICHIARAZIONE IVA ANNUALE",
+          "",
+          "         Codice fiscale      " + code + std::string(16 - code.size(), ' '),
+          "         Partita IVA         " + code,
+          "         Denominazione       " + name + std::string(42 - name.size(), ' '),
+          "",
+          "",
+          "",
+          "         QUADRO VE - Operazioni attive",
+          "         Imponibile aliquota 4%  " + std::string(12, ' '),
+          "         Imposta             " + std::string(16, ' ')};
+}
+const std::pair<std::string, std::string> kMarkedC[] = {{"02345670125", "BIANCHI FERRAMENTA S.R.L."},
+                                                        {"06789010011", "GAMMA S.P.A."}};
+
+TEST_F(FormPrint, AFormConfirmedIsPrintedOnThePrinterAndMarkedAndTheListComesBack) {
+  const ChainRecord run = PrintForm('A', "{Enter}{Wait 1}");
+  EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL3", "KEVUL1"})) << Screen();
+  // The dot-matrix set-up, the layout's page length, the returns of the
+  // companies marked "c", a page each.
+  std::string expected = "\x12\x1b" "CB\x1b" "2\x1b" "O\x1b" "F" "\x1b" "2\x1b" "CH" "\r";
+  for (const auto& [code, name] : kMarkedC) {
+    if (code != kMarkedC[0].first) expected += "\r";
+    for (const std::string& line : ReturnLines(code, name)) expected += line + "\r";
+    expected += "\f";
+  }
+  EXPECT_EQ(folder.Read("lpt1.prn"), expected);
+  EXPECT_EQ(Letter(2, 32), 's');
+  EXPECT_EQ(Letter(11, 32), 's');
+  EXPECT_EQ(Letter(1, 32), 'i');
+  EXPECT_TRUE(ProgramFile(kHandoverFileName).empty());
+  EXPECT_TRUE(ScreenShows("Stampa terminata")) << Screen();
+  EXPECT_EQ(Row(9).substr(0, 22), "  2 000.102 BIANCHI  s") << Screen();
+}
+
+TEST_F(FormPrint, AFormToWordIsWrittenToItsFileAndTheWordProcessorGetsTheDocument) {
+  WithWordProcessor();
+  const ChainRecord run = PrintForm('W', "{Wait 2}{Wait 12}");
+  EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL3", "KEVUL1"})) << Screen();
+  EXPECT_EQ(folder.Read("lpt1.prn"), "") << "nothing reaches the printer";
+  // The text print in the accounting product's output folder has become
+  // the document: the template's head, a paragraph a line (a page break
+  // before the second company), the tail.
+  EXPECT_FALSE(std::filesystem::exists(folder.File("c/KEVUL/STAMPE/STAMPE.TXT")));
+  std::string expected =
+      "{\\rtf1\\pc\\deff0\r\n{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\r\n"
+      "\\paperw11906\\paperh16838\\margl567\\margr567\\margt567\\margb567\r\n\\f0\\fs16\r\n";
+  for (const auto& [code, name] : kMarkedC) {
+    std::string page = code == kMarkedC[0].first ? "" : "\\page ";
+    for (const std::string& line : ReturnLines(code, name)) {
+      expected += "\\par " + page + line + "\r\n";
+      page.clear();
+    }
+  }
+  expected += "\\par\r\n}\r\n";
+  const std::string document = folder.File("c/KEVUL/STAMPE/STAMPE.DOC");
+  EXPECT_EQ(folder.Read("c/KEVUL/STAMPE/STAMPE.DOC"), expected);
+  // The word processor was started with the document, its one argument.
+  EXPECT_EQ(folder.Read("started.txt"), "argument " + document + "\ndocument " + std::to_string(expected.size()) +
+                                            " bytes\n" + expected);
+  EXPECT_EQ(Letter(2, 32), 's');
+  EXPECT_EQ(Letter(11, 32), 's');
+  EXPECT_EQ(Row(9).substr(0, 22), "  2 000.102 BIANCHI  s") << Screen();
+}
+
+}  // namespace
+}  // namespace kevul

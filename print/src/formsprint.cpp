@@ -44,7 +44,8 @@ constexpr int kCopiesWithFontsFrom = -99;      // 535 below: no soft fonts
 constexpr int kSideTextTable = 20;
 constexpr char kBlankDisplay = static_cast<char>(250);
 constexpr char kEsc = '\x1b';
-constexpr std::string_view kWideOn = "\x1bW\x01", kWideOff = "\x1bW\x00";
+// The switch-off's parameter is a NUL: the literal keeps its length.
+constexpr std::string_view kWideOn = "\x1bW\x01", kWideOff{"\x1bW\x00", 3};
 constexpr std::string_view kStrikeOn = "\x1bG", kStrikeOff = "\x1bH";
 
 void Show(Library& lib, std::string text) {
@@ -61,6 +62,7 @@ struct Job {
   FormState& s;
   FormText& t;
   bool laser = false;
+  bool toFile = false;  // the plain-text file of a file kind
   std::string laserId, pageFile, port;
   bool laserSetUp = false, laserUsed = false, laserFailed = false;
   bool testForm = false;
@@ -159,6 +161,9 @@ void Place(Job& j, const LayoutLine& l, std::string value) {
     value.insert(0, on);
     value += off;
   };
+  // A print to a file is plain text: no double width or double strike,
+  // whose switches would leave their parameter bytes in the file.
+  if (j.toFile) return;
   if (l.letter == 'E' || l.letter == 'F') wrap(kWideOn, kWideOff);
   if (l.letter == 'F' || l.letter == 'G') wrap(kStrikeOn, kStrikeOff);
 }
@@ -354,6 +359,7 @@ void FormsPrint(PrintProgram& p) {
     return;
   }
   j.laser = s[PrintKind] == kLaserKind;
+  j.toFile = IsFileKind(s[PrintKind]);
   j.laserId = LaserFormId(s[PrintForm], text::FieldOf(listRecord, kLaserDigitsColumn, 2), s[PrintCopies]);
   j.pageFile = sh.ProgramDir + "IVA" + TwoDigits(s[PrintForm]) + "." +
                text::RightEndIn(std::to_string(s[UserNo] + kUserNumberBase), 3);

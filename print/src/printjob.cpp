@@ -148,6 +148,11 @@ bool SetUpPrinter(PrintProgram& p) {
   return true;
 }
 
+std::string PrintFileName(const FormState& s) {
+  if (s[PrintJob] == printjob::kForms) return std::string(kFormsFileName);
+  return ListFileName(s[ListFileSelector], s[PrintForm]) + ".TXT";
+}
+
 std::string ListFileName(int selector, int form) {
   constexpr int kReturn = 20, kCommunication = 23;
   if (selector == kReturn) return "IVALISTA";
@@ -155,7 +160,7 @@ std::string ListFileName(int selector, int form) {
   return form == kCommunication ? "CDALISTA" : "IVALISTA";
 }
 
-void PrepareListFileOutput(PrintProgram& p) {
+void PrepareFileOutput(PrintProgram& p, const std::string& file) {
   Library& lib = p.lib;
   SharedBlock& sh = lib.shared;
   EditorBlock& e = lib.editor;
@@ -183,8 +188,7 @@ void PrepareListFileOutput(PrintProgram& p) {
   sh.ParameterRecord = text::LeftIn(sh.ParameterRecord, parameter::kSuiteColumns) +
                        std::string(text::Mid(record, parameter::kSuiteColumns + 1));
 
-  // The name, the kind letter and the lines per page.
-  const std::string file = ListFileName(s[ListFileSelector], s[PrintForm]) + ".TXT";
+  // The kind letter and the lines per page.
   const int kind = -s[PrintKind];
   const char letter = kind >= 1 && kind <= static_cast<int>(parameter::kPrinterKinds.size())
                           ? parameter::kPrinterKinds[static_cast<std::size_t>(kind - 1)]

@@ -5,6 +5,7 @@
 #include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/frame/library.h"
+#include "common/office/officehandover.h"
 #include "forms/parameterrecord.h"
 #include "forms/printrequest.h"
 #include "print/controllists.h"
@@ -19,10 +20,17 @@ std::string RunPrintJob(PrintProgram& p) {
   SharedBlock& sh = lib.shared;
   if (LoadPrintJob(p)) {
     sh.OutputFile.clear();
-    const bool fileList = p.state[PrintJob] == printjob::kControlLists && IsFileKind(p.state[PrintKind]);
+    // What the forms program left in the job's two state places is its
+    // own: a job starts with neither a stop nor a given-up print.
+    p.state[JobStop] = 0;
+    p.state[JobState] = 0;
+    const int job = p.state[PrintJob];
+    // Control lists and forms of a file kind go into the file, never to
+    // the printer.
+    const bool toFile = IsFileKind(p.state[PrintKind]) && (job == printjob::kControlLists || job == printjob::kForms);
     bool go = true;
-    if (fileList) {
-      PrepareListFileOutput(p);
+    if (toFile) {
+      PrepareFileOutput(p, PrintFileName(p.state));
       go = sh.StatusCode != status::kErrorShown;
     } else {
       go = SetUpPrinter(p);
@@ -33,8 +41,9 @@ std::string RunPrintJob(PrintProgram& p) {
       if (p.state[PrintJob] == printjob::kControlLists) ControlListsPrint(p);
       if (p.state[PrintJob] == printjob::kForms) FormsPrint(p);
       if (IsFileKind(p.state[PrintKind])) {
-        // The office programs that take the file are the operations
-        // program's: the file stays where it was written.
+        // The file written goes on to the office program, unless the job
+        // printed nothing.
+        if (toFile && p.state[JobStop] == 0) OpenInOfficeProgram(lib);
         sh.ParameterRecord = text::LeftIn(sh.ParameterRecord, parameter::kSuiteColumns);
       } else {
         NotePrinterKind(p);

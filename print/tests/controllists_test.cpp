@@ -2,6 +2,7 @@
 // filled from the forms archive through the form's map.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "common/base/textutil.h"
@@ -91,8 +92,11 @@ TEST_F(ControlListsTest, AListToAFileGoesIntoTheAccountingProductsFolderAsPlainT
   job[ListFileSelector] = -1;  // asked from inside a form: the form names the file
   Print(job, "");
   EXPECT_EQ(Sink(), "") << "nothing reaches the printer";
-  const std::string list = folder.Read("c/KEVUL/STAMPE/IVALISTA.TXT");
-  EXPECT_NE(list.find(" KEVUL  LISTA DI CONTROLLO - DICHIARAZIONE IVA ANNUALE     Ditta 000.102 BIANCHI\r\n"),
+  // The text file is handed over: it has become the document, its lines
+  // the document's paragraphs; no program takes an "F" document.
+  EXPECT_FALSE(std::filesystem::exists(folder.File("c/KEVUL/STAMPE/IVALISTA.TXT")));
+  const std::string list = folder.Read("c/KEVUL/STAMPE/IVALISTA.DOC");
+  EXPECT_NE(list.find("\\par  KEVUL  LISTA DI CONTROLLO - DICHIARAZIONE IVA ANNUALE     Ditta 000.102 BIANCHI\r\n"),
             std::string::npos)
       << list;
   EXPECT_EQ(returned.ParameterRecord.substr(127, 2), "NF");

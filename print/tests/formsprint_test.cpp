@@ -3,6 +3,8 @@
 // skipped; the job's result goes back to the forms program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/base/textutil.h"
 #include "print/formsprint.h"
 #include "print_fixture.h"
@@ -175,6 +177,80 @@ TEST(PrintRows, RowsGiveLineEndsAndARowAboveTheCurrentOneEndsThePage) {
   EXPECT_EQ(pages, (std::vector<std::string>{"X\r<side>\f", "\r\r\r\r"}));
   laser.line = "Y";
   EXPECT_EQ(laser.EndForm(true), "Y\r<side>\f");
+}
+
+}  // namespace
+}  // namespace kevul
+
+namespace kevul {
+namespace {
+
+// A form printed to a file ("W" on the options page): the form goes into
+// the accounting product's output folder as plain text, never to the
+// printer, and is handed over as a document; the company is marked.
+TEST_F(FormsPrintTest, AFormToAFileIsWrittenAsPlainTextAndHandedOver) {
+  AddToArchive("000.102 BIANCHI", "  field 20/023/14:11 00000123456\n");
+  FormState job = FormJob(20, kReturn, kReturnColumn, kBianchi, kBianchi);
+  job[PrintKind] = -17;  // "W"
+  job[PrintCopies] = -800;  // its kind, as the options page leaves it
+  // The forms program's own value in the place of the job's state: the
+  // job starts afresh all the same.
+  job[JobState] = jobstate::kGivenUp;
+  const ChainRecord run = Print(job, "");
+  EXPECT_EQ(run.failure, "");
+  EXPECT_EQ(Sink(), "") << "nothing reaches the printer";
+  EXPECT_EQ(Letter(kBianchi, 32), 's');
+  EXPECT_FALSE(std::filesystem::exists(folder.File("c/KEVUL/STAMPE/STAMPE.TXT")));
+  const std::string document = folder.Read("c/KEVUL/STAMPE/STAMPE.DOC");
+  EXPECT_TRUE(document.starts_with("{\\rtf1\\pc")) << document;
+  EXPECT_NE(document.find("\\par          DICHIARAZIONE IVA ANNUALE\r\n\\par \r\n\\par          Codice fiscale"),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find("\\par          Imponibile aliquota 4%    123.456 00\r\n"), std::string::npos) << document;
+  // No escape sequence is left of the dot-matrix set-up.
+  EXPECT_EQ(document.find('\x1b'), std::string::npos);
+  // The machine has no word processor: the document stays for the operator.
+  EXPECT_EQ(returned.MessageText, "*Programma WINWORD.EXE non disponibile");
+  EXPECT_EQ(returned.ParameterRecord.size(), 160U);
+  EXPECT_EQ(returned.ParameterRecord.substr(128, 13), "WSTAMPE.TXT  ");
+}
+
+}  // namespace
+}  // namespace kevul
+
+namespace kevul {
+namespace {
+
+// The company's name printed double width and double strike ("F"): the
+// printer gets the switches around it, a file the name alone.
+class EmphasisTest : public FormsPrintTest {
+ protected:
+  void PrintEmphasised(int kind, int copies) {
+    MakeFolder();
+    std::string layout = ProgramFile("KEVULPRT.020");
+    const std::size_t at = layout.find("06  3003     ");
+    ASSERT_NE(at, std::string::npos);
+    layout[at + 11] = 'F';
+    WriteProgramFile("KEVULPRT.020", layout);
+    FormState job = FormJob(20, kReturn, kReturnColumn, kBianchi, kBianchi);
+    job[PrintKind] = static_cast<std::int16_t>(kind);
+    job[PrintCopies] = static_cast<std::int16_t>(copies);
+    Print(job, kind == -4 ? "{Wait 1}{Enter}" : "");
+  }
+  const std::string name = "BIANCHI FERRAMENTA S.R.L." + std::string(17, ' ');
+};
+
+TEST_F(EmphasisTest, ThePrinterGetsTheSwitchesAroundTheValue) {
+  PrintEmphasised(-4, 0);
+  EXPECT_NE(Sink().find("Denominazione       \x1b" "G\x1bW\x01" + name + "\x1bW" + std::string(1, '\0') + "\x1bH\r"),
+            std::string::npos)
+      << Sink();
+}
+
+TEST_F(EmphasisTest, AFileGetsTheValueAlone) {
+  PrintEmphasised(-17, -800);
+  const std::string document = folder.Read("c/KEVUL/STAMPE/STAMPE.DOC");
+  EXPECT_NE(document.find("\\par          Denominazione       " + name + "\r\n"), std::string::npos) << document;
 }
 
 }  // namespace

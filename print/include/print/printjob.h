@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/engine/formstate.h"
+
 namespace kevul {
 
 struct PrintProgram;
@@ -32,11 +34,21 @@ bool LoadPrintJob(PrintProgram& program);
 // print kind 0).
 bool SetUpPrinter(PrintProgram& program);
 
-// The list file of a control-list job to a file: the accounting product's
-// parameters, the file's name and kind in ParameterRecord, OutputFile, and
-// the file opened as channel 10 with the plain-text filter on. StatusCode
-// 99 (the message shown) when it cannot be.
-void PrepareListFileOutput(PrintProgram& program);
+// The file of a job to a file (`file` its name, PrintFileName): the
+// accounting product's parameters, the file's name and kind in
+// ParameterRecord, OutputFile (in the accounting product's output folder),
+// and the file opened as channel 10 with the plain-text filter on.
+// StatusCode 99 (the message shown) when it cannot be.
+void PrepareFileOutput(PrintProgram& program, const std::string& file);
+
+// The name of a form print to a file: the hand-over's own name for a print
+// that has none (the office hand-over builds the document of every print
+// from the section of that name).
+inline constexpr std::string_view kFormsFileName = "STAMPE.TXT";
+
+// The file a job to a file writes: the control lists' list file
+// (ListFileName + ".TXT"), the forms' kFormsFileName.
+std::string PrintFileName(const FormState& state);
 
 // Print kinds below -12 write a file.
 bool IsFileKind(int kind);

@@ -1,6 +1,6 @@
 // KEVUL3, the print program. It runs one print job that the forms program
 // left in the hand-over file KEVULCOM.USE: it loads the job into its own
-// FormState and FormText, sets the printer (or the list file) up, prints
+// FormState and FormText, sets the printer (or the job's file) up, prints
 // the control lists or the forms of the companies marked for printing,
 // marks the printed companies in the forms archive, deletes the hand-over
 // file and chains back to the forms program, with the job's result in
