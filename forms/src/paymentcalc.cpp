@@ -90,11 +90,10 @@ void R8025(FormsProgram& program, FormState& state, FormText& text) {
   const std::string typed = text[EntryText];
   const bool changed = state[StoreFlag] != 0;
   if (!payment::ReadRow(lib, state, text, kF23Table, kF23AmountRow)) return;
-  // The amount just typed is not stored yet. A two-decimal field holds its
-  // amount in hundredths (no point); one written with a point holds units.
+  // The amount just typed is not stored yet: its text is taken as typed.
+  // Amounts are in units, their cents after a point.
   const std::string amount = changed ? typed : text::FieldOf(text[RecordText], 48, 10);
-  const bool hundredths = amount.find('.') == std::string::npos;
-  std::string words = text::LeftIn(AmountInWords(ReadDecimal(amount), hundredths ? "F" : "V"), kWordsLength);
+  std::string words = text::LeftIn(AmountInWords(ReadDecimal(amount), "V"), kWordsLength);
   words = std::string(text::TrimRight(words));
   if (words.rfind("/00", 0) == 0)
     words.clear();

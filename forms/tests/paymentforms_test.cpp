@@ -202,7 +202,7 @@ TEST_F(PaymentFormsTest, TheF23AmountIsWrittenInWordsOverTwoRows) {
     const char* words;
   };
   const Case cases[] = {{"   1234.50", "Milleduecentotrentaquattro/50"},
-                        {"0000123450", "Milleduecentotrentaquattro/50"},  // in hundredths, as typed amounts are kept
+                        {"0000123450", "Centoventitremilaquattrocentocinquanta/00"},  // amounts are in units
                         {"         0", ""}};
   for (const Case& c : cases) {
     Store(61, 8, 48, c.amount);

@@ -41,10 +41,11 @@ using text::LeftIn;
 using text::RightEndIn;
 using text::Trim;
 
-// The digits of |v| in units of 10^-decimals, without leading zeros ("0" for 0).
+// The decimal text of |v| (its point and significant decimals kept, at
+// most `decimals` of them), without sign or leading zeros ("0" for 0).
 std::string UnitDigits(double v, int decimals) {
-  const double scaled = std::fabs(v) * std::pow(10.0, decimals);
-  std::string t = DecimalText(std::floor(scaled + 0.5));
+  const double unit = std::pow(10.0, decimals);
+  std::string t = DecimalText(std::floor(std::fabs(v) * unit + 0.5) / unit);
   if (!t.empty() && t.front() == ' ') t.erase(0, 1);  // the sign place of a positive number
   return t.empty() ? "0" : t;
 }

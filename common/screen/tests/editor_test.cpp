@@ -204,12 +204,13 @@ TEST_F(FieldEdit, AmountsWithTheDecimalComma) {
   Edit("125{Enter}");
   EXPECT_DOUBLE_EQ(h.editor.TypedValue, 125);
   EXPECT_EQ(OnScreen(10), "    125,00");
-  EXPECT_EQ(h.editor.FieldText, "0000012500");
+  EXPECT_EQ(h.editor.FieldText, "0000000125") << "the value's text, in units";
 
   Field(10, 335, {}, "ZZZ.ZZZ,99");
   Edit("12.50{Enter}", editcmd::kPointAsComma);
   EXPECT_DOUBLE_EQ(h.editor.TypedValue, 12.5);
   EXPECT_EQ(OnScreen(10), "     12,50");
+  EXPECT_EQ(h.editor.FieldText, "00000012.5") << "its decimals after a point";
 
   Field(10, 335, {}, "ZZZ.ZZZ,99");
   Edit("1.234,5{Enter}");
@@ -227,12 +228,12 @@ TEST_F(FieldEdit, SignedAmounts) {
   Field(10, 335, {}, "ZZZ.ZZZ,99");
   Edit("-125{Enter}", editcmd::kSignedMinus);
   EXPECT_DOUBLE_EQ(h.editor.TypedValue, -125);
-  EXPECT_EQ(h.editor.FieldText, "-000012500");
+  EXPECT_EQ(h.editor.FieldText, "-000000125");
   EXPECT_EQ(OnScreen(10), "   -125,00");
 
   Field(10, 335, {}, "ZZZ.ZZZ,99");
   Edit("125{Enter}", editcmd::kSignedPlus);
-  EXPECT_EQ(h.editor.FieldText, "+000012500");
+  EXPECT_EQ(h.editor.FieldText, "+000000125");
   EXPECT_EQ(OnScreen(10), "   +125,00");
 
   // Without signed entry a minus would be dropped from the digits: refused.
