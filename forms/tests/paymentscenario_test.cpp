@@ -153,6 +153,24 @@ TEST_F(PaymentScenario, EachFieldOfThePaymentPagesStandsOnItsTemplate) {
   }
 }
 
+// The F24's pages are paged through with the page keys, also the pages
+// whose lists show all their entries (the INPS list of 6002, the other
+// bodies' list of 6004).
+TEST_F(PaymentScenario, ThePageKeysPageThroughTheF24) {
+  struct Case {
+    int map;
+    const char* key;
+    int reached;
+  };
+  const Case cases[] = {{6001, "{F2}", 6002}, {6002, "{F2}", 6003}, {6003, "{F2}", 6004},
+                        {6004, "{F1}", 6003}, {6003, "{F1}", 6002}, {6002, "{F1}", 6001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.map) + c.key);
+    OpenPage(c.map, kMonthlyEntry, std::string("{Wait 0.3}") + c.key + "{Wait 0.3}", 0, false);
+    EXPECT_EQ(State()[MapNumber], c.reached) << Screen();
+  }
+}
+
 // The enti locali rows of page 6003 have eleven fields each, on lines 14
 // to 17, as the row check's layout of the page expects.
 TEST_F(PaymentScenario, TheLocalTaxRowsOfTheF24HaveElevenFieldsEach) {
