@@ -63,7 +63,8 @@ void CheckAmountLimits(FormsProgram& program, FormState&, FormText&) {
 
 void R8008(FormsProgram& program, FormState& s, FormText& t) {
   std::string& entry = t[EntryText];
-  if (entry == "_") entry = " ";
+  // A box left empty comes back from the editor with no text: a blank.
+  if (entry.empty() || entry == "_") entry = " ";
   if (entry == " " || entry == "X") return;
   Library& lib = program.lib;
   PrintAtField(lib, s, text::FieldOf(t[MapLines(s[InputRow])], s[InputCol], 1));

@@ -3,24 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/base/status.h"
 #include "common/engine/packedcodes.h"
 #include "common/screen/input.h"
 #include "platform/cp437.h"
 #include "sample_fixture.h"
+#include "screen_text.h"
 
 namespace kevul {
 namespace {
 
 constexpr int kAfterInput = 12, kBeforeInput = 10;
 constexpr int kMonthlyEntry = 1, kQuarterlyEntry = 2;  // 000.101 CAFFE, 000.102 BIANCHI
+constexpr int kFirstLocalField = 25;
 
 // An F24 page as the engine leaves it while a field is edited: on part 2
 // the Erario rows 6 to 11 with five fields each (code, period, year,
 // debit, credit: fields 1-5 on row 6, 6-10 on row 7, ...) and the INPS
-// list's first row 18 with seven fields (31-37); on part 3 the Regioni rows
-// 5 to 8 (six fields each from 41) and on part 4 the rows 12 and 14.
+// list's first row 18 with seven fields (31-37); on part 3, as the sample's
+// map 6003 has them, the Regioni rows 5 to 8 (six fields each from 1) and
+// the enti locali rows 14 to 17 (eleven fields each from 25: the body's
+// code, four boxes, the number of properties, the tax code, the instalment
+// or local body, the year, debit and credit); on part 4 the rows 12 and 14.
 class F24RowCheckTest : public testsupport::SampleInstallationFixture {
  protected:
   F24RowCheckTest() { OpenArchive(); }
@@ -38,7 +44,9 @@ class F24RowCheckTest : public testsupport::SampleInstallationFixture {
       for (int c = 0; c < 7; ++c) place(31 + c, 18, 3 + 10 * c);
     } else if (part == 3) {
       for (int row = 5; row <= 8; ++row)
-        for (int c = 0; c < 6; ++c) place(41 + 6 * (row - 5) + c, row, 3 + 10 * c);
+        for (int c = 0; c < 6; ++c) place(1 + 6 * (row - 5) + c, row, 3 + 10 * c);
+      for (int row = 14; row <= 17; ++row)
+        for (int c = 0; c < 11; ++c) place(kFirstLocalField + 11 * (row - 14) + c, row, 3 + 6 * c);
     } else {
       for (int c = 0; c < 5; ++c) place(1 + c, 12, 3 + 10 * c);
       for (int c = 0; c < 3; ++c) place(11 + c, 15, 3 + 10 * c);
@@ -101,7 +109,7 @@ TEST_F(F24RowCheckTest, EachColumnChecksWhatTheCodeOfItsRowAsks) {
       {"year missing", kMonthlyEntry, 2, 6, 1, "6012", 3, "", "-Indicare l'anno AAAA ", status::kWarningShown},
       {"credit where none is allowed", kMonthlyEntry, 2, 6, 1, "8904", 5, "100", "-Importi a credito non consentiti ",
        status::kWarningShown},
-      {"region code above 99", kMonthlyEntry, 3, 5, 41, "", 1, "0105", "*Codice Regione/Ente non valido ",
+      {"region code above 99", kMonthlyEntry, 3, 5, 1, "", 1, "0105", "*Codice Regione/Ente non valido ",
        status::kErrorShown},
       {"INPS causale reminded", kMonthlyEntry, 2, 18, 31, "1300", 2, "", "-Indicare codice tributo INPS ",
        status::kWarningShown},
@@ -154,6 +162,69 @@ TEST_F(F24RowCheckTest, ACodeOfTheRowOpensItsWindowAndShapesTheColumnsAfterIt) {
   EXPECT_TRUE(ScreenShows("-Attenzione: anno valido ?"));
   Type(7, 10, "5", keycode::kEnter, 11, 3);
   EXPECT_TRUE(ScreenShows("-Importi a credito non consentiti "));
+}
+
+// The enti locali rows of part 3: the body's code in the first column, the
+// tax code in the seventh; what the codes of both make of the row.
+TEST_F(F24RowCheckTest, ALocalTaxRowChecksItsBodyItsTaxCodeAndTheColumnsTheyShape) {
+  struct Typed {
+    int column;
+    const char* text;
+  };
+  struct Case {
+    const char* what;
+    int row;
+    std::vector<Typed> before;  // typed on the row first, in order
+    int column;
+    const char* typed;
+    const char* message;  // "" none
+    int error;
+  };
+  const Case cases[] = {
+      {"a body's code", 14, {}, 1, "F205", "ENTI LOCALI - CODICE ENTE F205", -2},
+      {"an unknown body", 15, {}, 1, "Z999", "*Codice Ente inesistente", status::kErrorShown},
+      {"a box after the body", 14, {{1, "F205"}}, 2, "X", "", 0},
+      {"a box on a row without a body", 14, {{1, ""}}, 2, "X", "-Immissione dati non consentita ",
+       status::kWarningShown},
+      {"the number of properties missing", 16, {{1, "H501"}}, 6, "", "-Dato mancante ", status::kWarningShown},
+      {"the tax code reminded", 14, {{1, "F205"}}, 7, "", "-Indicare codice tributo Enti locali ",
+       status::kWarningShown},
+      {"an ICI code", 14, {{1, "F205"}}, 7, "3901", "ICI - abitazione principale", -2},
+      {"no instalment for ICI", 14, {{1, "F205"}, {7, "3901"}}, 8, "0101", "-Immissione dati non consentita ",
+       status::kWarningShown},
+      {"the year of an ICI code", 17, {{1, "F205"}, {7, "3901"}}, 9, "1949", "-Attenzione: anno valido ?",
+       status::kWarningShown},
+      {"instalment 0102", 14, {{1, "F205"}, {7, "3846"}}, 8, "0102", "", 0},
+      {"instalment 0201", 14, {{1, "F205"}, {7, "3846"}}, 8, "0201", "*Rateazione non valida ", status::kErrorShown},
+      {"instalment 0002", 14, {{1, "F205"}, {7, "3846"}}, 8, "0002", "*Rateazione non valida ", status::kErrorShown},
+      {"the local body of 3844 reminded", 14, {{1, "F205"}, {7, "3844"}}, 8, "", "-Indicare codice Ente locale T1 ",
+       status::kWarningShown},
+      {"a local body above 99", 14, {{1, "F205"}, {7, "3844"}}, 8, "0105", "*Codice Regione/Ente non valido ",
+       status::kErrorShown},
+      {"a local body", 14, {{1, "F205"}, {7, "3844"}}, 8, "01", "REGIONI - CODICE ENTE LOCALE 01", -2},
+      {"the year after a local body", 14, {{1, "F205"}, {7, "3844"}, {8, "01"}}, 9, "", "-Indicare l'anno AAAA ",
+       status::kWarningShown},
+      {"credit for sanctions", 14, {{1, "F205"}, {7, "3907"}}, 11, "100", "-Importi a credito non consentiti ",
+       status::kWarningShown},
+      {"a code no longer in force", 14, {{1, "F205"}}, 7, "3940", "*****Codice non pi", -2},
+  };
+  // Input length and value type of each column of the row.
+  const auto length = [](int column) { return column == 1 || column >= 7 ? (column >= 10 ? 11 : 4) : column == 6 ? 3 : 1; };
+  const auto type = [](int column) { return column == 6 || column == 9 ? 4 : column >= 10 ? 5 : 1; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseEntry(kMonthlyEntry);
+    state[MapNumber] = 0;  // another map before: the table built afresh
+    Page(3);
+    platform->screen.Clear();
+    const int first = kFirstLocalField + 11 * (c.row - 14);
+    for (const Typed& t : c.before) Type(c.row, first + t.column - 1, t.text, keycode::kEnter, length(t.column), type(t.column));
+    Type(c.row, first + c.column - 1, c.typed, keycode::kEnter, length(c.column), type(c.column));
+    if (c.message[0] != '\0') {
+      EXPECT_TRUE(ScreenShows(c.message)) << testsupport::ScreenLines(platform->screen);
+    }
+    EXPECT_EQ(state[FieldError], c.error);
+  }
 }
 
 TEST_F(F24RowCheckTest, TheWindowRequestTakesTheHeightOfItsTextAndLosesItsShadowNearTheField) {

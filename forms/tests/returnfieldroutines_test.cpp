@@ -32,7 +32,7 @@ TEST_F(FieldRoutineTest, ABoxTakesAnXOrABlank) {
   struct Case {
     const char* typed;
     int error;
-  } cases[] = {{"X", 0}, {" ", 0}, {"_", 0}, {"x", 99}, {"1", 99}};
+  } cases[] = {{"X", 0}, {" ", 0}, {"_", 0}, {"", 0}, {"x", 99}, {"1", 99}};
   for (const Case& c : cases) {
     Type(5, c.typed);
     Run(8008);
@@ -42,9 +42,11 @@ TEST_F(FieldRoutineTest, ABoxTakesAnXOrABlank) {
       EXPECT_EQ(platform->screen.RowText(8)[29], '_') << "the map's character printed back";
     }
   }
-  Type(5, "_");
-  Run(8008);
-  EXPECT_EQ(text[EntryText], " ");
+  for (const char* blank : {"_", ""}) {
+    Type(5, blank);
+    Run(8008);
+    EXPECT_EQ(text[EntryText], " ") << "[" << blank << "]";
+  }
 }
 
 TEST_F(FieldRoutineTest, ACodeWithinTheRangeOfItsQuadro) {

@@ -347,6 +347,34 @@ TEST_F(Suite, TheOtherFormsOfTheListArePagedThroughAndLeft) {
   }
 }
 
+// The F24 of the first company opened from its column of the list and paged
+// to its third page with the next-page key (through the Erario page and
+// its INPS list); an enti locali row typed there (body, box, number of
+// properties, tax code, year, debit) reaches the archive, and the F24 is
+// begun in the company list once the form is left.
+TEST_F(Suite, AnF24LocalTaxRowTypedFromTheListReachesTheArchive) {
+  const std::string toF24 = "{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}" + kOpen;
+  const std::string toLocalRows = "{F2}{Wait 1}{F2}{Wait 1}{Down}{Down}{Down}{Down}{Wait 1}";
+  const std::string row = "H501X{Enter}{Enter}{Enter}2{Enter}3904{Enter}2005320,50{Enter}{Wait 1}";
+  Run(toF24 + toLocalRows + row);
+  EXPECT_TRUE(ScreenShows("MODELLO F24 - Regioni ed Enti locali")) << Screen();
+  EXPECT_EQ(Row(14).substr(2, 4), "H501") << Screen();
+  EXPECT_EQ(Row(14).substr(44, 12), "______320,50");
+
+  // Again on a fresh folder, the form left: back on the list, the F24 of
+  // the company begun.
+  MakeFolder();
+  *block = SharedBlock{};
+  Run(toF24 + toLocalRows + row + kLeaveForm);
+  EXPECT_TRUE(ScreenShows("Mod.versamento F24 iniziato")) << Screen();
+  EXPECT_EQ(Letter(1, 39), 'i');
+  const std::string archive = ProgramFile("KEVULARC");
+  const std::size_t at = archive.find("H501X   002");  // the body, the boxes, the number of properties
+  ASSERT_NE(at, std::string::npos);
+  const std::string record = archive.substr(at - (at % kRecord), kRecord);
+  EXPECT_EQ(record.substr(13, 23), "39042005    00000032050") << record;
+}
+
 TEST_F(Suite, AProgramNotInstalledShowsTheChainMessageAndTheListComesBack) {
   const ChainRecord run = Run("{F6}{Wait 1}x{Wait 1}");
   EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1"}));
