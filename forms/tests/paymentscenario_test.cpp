@@ -78,7 +78,7 @@ TEST_F(PaymentScenario, ALocalTaxRowTypedOnThePageReachesItsRecord) {
   EXPECT_EQ(Stored(60, 29, 56, 3), "003");
   EXPECT_EQ(Stored(60, 29, 14, 4), "3901");
   EXPECT_EQ(Stored(60, 29, 18, 4), "2005");
-  EXPECT_EQ(Stored(60, 29, 26, 11), "00000015000");
+  EXPECT_EQ(Stored(60, 29, 26, 11), "00000000150") << "amounts are kept in units";
   EXPECT_EQ(At(14, 3, 4), "F205");
   EXPECT_EQ(At(14, 25, 4), "3901");
   EXPECT_EQ(At(14, 45, 12), "______150,00") << Screen();
@@ -104,8 +104,17 @@ TEST_F(PaymentScenario, ARegioniRowTypedOnThePageReachesItsRecord) {
   EXPECT_EQ(Stored(60, 16, 18, 4), "3800");
   EXPECT_EQ(Stored(60, 16, 22, 4), "09  ");
   EXPECT_EQ(Stored(60, 16, 26, 4), "2005");
-  EXPECT_EQ(Stored(60, 16, 30, 11), "00000008000");
+  EXPECT_EQ(Stored(60, 16, 30, 11), "00000000080");
   EXPECT_EQ(At(5, 42, 12), "_______80,00") << Screen();
+}
+
+// An amount with cents is kept in units, so the page drawn again shows what
+// was typed.
+TEST_F(PaymentScenario, AnAmountWithCentsIsShownAsTypedWhenThePageIsDrawnAgain) {
+  OpenPage(6002, kMonthlyEntry, "{Wait 0.3}6001{Enter}{Enter}2005{Enter}320,50{Enter}{Wait 0.3}");
+  EXPECT_EQ(Stored(60, 4, 37, 11), "000000320.5") << Screen();
+  OpenPage(6002, kMonthlyEntry, "{Wait 0.3}", 0, false);
+  EXPECT_EQ(Row(6).substr(57, 12), "______320,50") << Screen();
 }
 
 }  // namespace

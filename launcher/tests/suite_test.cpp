@@ -372,7 +372,7 @@ TEST_F(Suite, AnF24LocalTaxRowTypedFromTheListReachesTheArchive) {
   const std::size_t at = archive.find("H501X   002");  // the body, the boxes, the number of properties
   ASSERT_NE(at, std::string::npos);
   const std::string record = archive.substr(at - (at % kRecord), kRecord);
-  EXPECT_EQ(record.substr(13, 23), "39042005    00000032050") << record;
+  EXPECT_EQ(record.substr(13, 23), "39042005    000000320.5") << "the amount in units, its cents after a point\n" << record;
 }
 
 TEST_F(Suite, AProgramNotInstalledShowsTheChainMessageAndTheListComesBack) {
