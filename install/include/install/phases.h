@@ -1,0 +1,59 @@
+// The installer's phases: an installation or update runs phases 1 to 18,
+// a media preparation phases 20 to 28. Each phase leaves StatusCode 0 when
+// its work is done, or the result code that ends the run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kevul {
+struct Library;
+}
+
+namespace kevul::install {
+
+// The lengths of the two downloaded archives of this release, which an
+// Internet update checks within kArchiveLengthSlack bytes: [release]
+// archive1-length and archive2-length of the machine settings give them.
+inline constexpr std::int64_t kArchiveLengthSlack = 5;
+struct ReleaseFacts {
+  std::int64_t archive1Length = 0;
+  std::int64_t archive2Length = 0;
+};
+inline constexpr std::string_view kReleaseSection = "release";
+ReleaseFacts ReleaseFromSettings(const Library& lib);
+
+// What the phases keep for the run.
+struct PhaseState {
+  ReleaseFacts release;
+};
+
+// The downloaded archives in the telematic folder of the current drive.
+inline constexpr std::string_view kDownloadedArchives = "\\ZAZAVE\\KEVULDP*.ARJ";
+
+void Phase1CheckSystem(Library& lib);
+void Phase2LocateSource(Library& lib);
+void Phase4CheckDiskDrives(Library& lib);
+
+// One phase of the table.
+using PhaseRoutine = void (*)(Library& lib);
+struct PhaseEntry {
+  int number;
+  PhaseRoutine run;        // null: the phase does no work
+  bool carriedOut;  // false: this installer does not carry it out
+};
+
+// The phases of a run in their order: installation (EditOption 0) or
+// media preparation. A phase that this installer does not carry out ends
+// the run with the code of a mode it cannot serve (306 for an
+// installation, 401 for a media preparation).
+std::vector<PhaseEntry> PhasesOfRun(std::int16_t runMode);
+
+// Runs the phases in order; before each one "fase n" is written at row 1.
+// Stops at the first phase that leaves a code, and returns it (0 when all
+// ran without one).
+std::int16_t RunPhases(Library& lib);
+
+}  // namespace kevul::install

@@ -1,0 +1,74 @@
+// The phase table and the loop that runs it.
+#include "install/phases.h"
+
+#include <array>
+
+#include "common/frame/library.h"
+#include "install/results.h"
+#include "install/startmode.h"
+
+namespace kevul::install {
+
+namespace {
+
+constexpr std::array kInstallationPhases{
+    PhaseEntry{1, Phase1CheckSystem, true},      PhaseEntry{2, Phase2LocateSource, true},
+    PhaseEntry{3, nullptr, false},         PhaseEntry{4, Phase4CheckDiskDrives, true},
+    PhaseEntry{5, nullptr, false},         PhaseEntry{6, nullptr, false},
+    PhaseEntry{7, nullptr, false},         PhaseEntry{8, nullptr, false},
+    PhaseEntry{9, nullptr, false},         PhaseEntry{10, nullptr, false},
+    PhaseEntry{11, nullptr, true},               PhaseEntry{12, nullptr, false},
+    PhaseEntry{13, nullptr, false},        PhaseEntry{14, nullptr, true},
+    PhaseEntry{15, nullptr, true},               PhaseEntry{16, nullptr, false},
+    PhaseEntry{17, nullptr, true},               PhaseEntry{18, nullptr, false},
+};
+
+constexpr std::array kPreparationPhases{
+    PhaseEntry{20, nullptr, false}, PhaseEntry{21, nullptr, false}, PhaseEntry{22, nullptr, false},
+    PhaseEntry{23, nullptr, false}, PhaseEntry{24, nullptr, false}, PhaseEntry{25, nullptr, false},
+    PhaseEntry{26, nullptr, false}, PhaseEntry{27, nullptr, false}, PhaseEntry{28, nullptr, false},
+};
+
+constexpr std::size_t kPhaseLineBlanks = 24;
+
+}  // namespace
+
+ReleaseFacts ReleaseFromSettings(const Library& lib) {
+  const Settings& settings = lib.platform.settings();
+  ReleaseFacts r;
+  auto number = [&](std::string_view key) -> std::int64_t {
+    const auto text = settings.Get(kReleaseSection, key);
+    if (!text || text->empty() || text->find_first_not_of("0123456789") != std::string::npos || text->size() > 12)
+      return 0;
+    return std::stoll(*text);
+  };
+  r.archive1Length = number("archive1-length");
+  r.archive2Length = number("archive2-length");
+  return r;
+}
+
+std::vector<PhaseEntry> PhasesOfRun(std::int16_t runMode) {
+  if (runMode != runmode::kInstall) return {kPreparationPhases.begin(), kPreparationPhases.end()};
+  return {kInstallationPhases.begin(), kInstallationPhases.end()};
+}
+
+std::int16_t RunPhases(Library& lib) {
+  SharedBlock& s = lib.shared;
+  TextScreen& screen = lib.platform.screen;
+  const std::int16_t mode = lib.editor.EditOption;
+  for (const PhaseEntry& phase : PhasesOfRun(mode)) {
+    screen.SetColor(7, 0);
+    screen.Locate(1, 1);
+    screen.Print("fase " + std::to_string(phase.number) + " " + std::string(kPhaseLineBlanks, ' '));
+    s.StatusCode = 0;
+    if (!phase.carriedOut) {
+      s.StatusCode = mode == runmode::kInstall ? result::kInvalidInstallMode : result::kInvalidPreparationMode;
+    } else if (phase.run != nullptr) {
+      phase.run(lib);
+    }
+    if (s.StatusCode != 0) return s.StatusCode;
+  }
+  return 0;
+}
+
+}  // namespace kevul::install
