@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::array kInstallationPhases{
     PhaseEntry{1, Phase1CheckSystem, true},      PhaseEntry{2, Phase2LocateSource, true},
-    PhaseEntry{3, nullptr, false},         PhaseEntry{4, Phase4CheckDiskDrives, true},
+    PhaseEntry{3, Phase3ChooseTarget, true},         PhaseEntry{4, Phase4CheckDiskDrives, true},
     PhaseEntry{5, nullptr, false},         PhaseEntry{6, nullptr, false},
     PhaseEntry{7, nullptr, false},         PhaseEntry{8, nullptr, false},
     PhaseEntry{9, nullptr, false},         PhaseEntry{10, nullptr, false},

@@ -47,6 +47,7 @@ struct Situation {
   double seconds;           // the message's wait
   bool warningTone = false;
   std::function<void(InstallWorld&)> check;
+  std::string keys = {};
 };
 
 void Downloads(InstallWorld& w, std::int64_t first, std::int64_t second) {
@@ -90,7 +91,11 @@ TEST(Installer, ResultCodesBySituation) {
          EXPECT_FALSE(w.Exists("c/ZAZAVE/KEVULDP2.ARJ"));
        }},
       {"Internet update with both archives within five bytes", "", 11, 0, Release(),
-       [](InstallWorld& w) { Downloads(w, kLength1 - 5, kLength2 + 5); }, 606,
+       [](InstallWorld& w) {
+         w.Write("c/KEVUL/KEVULPAR", "installed");
+         Downloads(w, kLength1 - 5, kLength2 + 5);
+       },
+       606,
        "*Modo di installazione KEVUL non valido", 10, false,
        [](InstallWorld& w) { EXPECT_TRUE(w.Exists("c/ZAZAVE/KEVULDP1.ARJ")); }},
       {"update from a diskette with no hard disk to write on", "", 1, 0, MachineSettings().Current("A:\\"),
@@ -102,19 +107,26 @@ TEST(Installer, ResultCodesBySituation) {
        [](InstallWorld& w) {
          EXPECT_EQ(w.editor.DecodeRequest, 0);
          EXPECT_EQ(w.platform->dos.CurrentDrive(), 'A') << "the exit steps go back to the start folder";
-       }},
+       },
+       "{Enter}"},
   };
   for (const Situation& s : situations) {
     SCOPED_TRACE(s.name);
-    InstallWorld w(s.more);
+    InstallWorld w(s.more, s.keys);
     if (s.setUp) s.setUp(w);
     w.shared.CurrentProgram = s.currentProgram;
     w.shared.ProgramArgument = s.programArgument;
     w.shared.ProgramDir = "C:\\KEVUL\\";
-    const ProgramOutcome out = RunInstaller(*w.lib, s.commandLine);
+    ProgramOutcome out;
+    try {
+      out = RunInstaller(*w.lib, s.commandLine);
+    } catch (const HeadlessScriptEnded&) {
+      ADD_FAILURE() << "the run waited for a key the script does not have";
+      continue;
+    }
     EXPECT_EQ(MessageLine(w).substr(0, s.message.size()), s.message);
     EXPECT_GE(w.Seconds(), s.seconds);
-    EXPECT_LT(w.Seconds(), s.seconds + 4);
+    EXPECT_LT(w.Seconds(), s.seconds + 10) << "the phases themselves wait a few seconds";
     EXPECT_EQ(WarningSounded(w), s.warningTone);
     if (s.currentProgram == 0) {
       EXPECT_EQ(out.kind, ProgramOutcome::Kind::End);

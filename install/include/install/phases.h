@@ -35,6 +35,7 @@ inline constexpr std::string_view kDownloadedArchives = "\\ZAZAVE\\KEVULDP*.ARJ"
 
 void Phase1CheckSystem(Library& lib);
 void Phase2LocateSource(Library& lib);
+void Phase3ChooseTarget(Library& lib);
 void Phase4CheckDiskDrives(Library& lib);
 
 // One phase of the table.
