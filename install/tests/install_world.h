@@ -1,6 +1,6 @@
 // A headless machine for the installer's tests: drive C (fixed) with the
-// program folder C:\KEVUL current, a diskette drive A; more drives and
-// settings can be given. Host paths are the drive letter in lower case,
+// program folder C:\KEVUL current, a diskette drive A; more fixed drives
+// (each on its own host folder) and settings can be given. Host paths are the drive letter in lower case,
 // then the DOS path with "/" ("c/KEVUL/KEVULPAR").
 #pragma once
 
@@ -16,15 +16,22 @@
 namespace kevul::testsupport {
 
 struct InstallWorld {
-  explicit InstallWorld(MachineSettings more = {}, std::string_view keys = {}) {
+  explicit InstallWorld(MachineSettings more = {}, std::string_view keys = {}, std::string_view fixedDrives = {}) {
     Folder("c/KEVUL");
     Folder("a");
+    MachineSettings drives;
+    for (const char d : fixedDrives) {
+      const std::string folder(1, static_cast<char>(d - 'A' + 'a'));
+      Folder(folder);
+      drives.Drive(d, dir.File(folder));
+    }
     MachineSettings settings = MachineSettings()
                                    .IdleLimit(600)
                                    .Clock("2026-12-27 09:05:07")
                                    .Drive('C', dir.File("c"))
                                    .Drive('A', dir.File("a"), kRemovable)
                                    .Current("C:\\KEVUL")
+                                   .Add(drives)
                                    .Add(more);
     platform = MakeHeadlessPlatform(settings.Build(), keys);
     lib = std::make_unique<Library>(*platform, shared, editor);
