@@ -8,6 +8,7 @@
 #include "common/screen/message.h"
 #include "common/screen/wait.h"
 #include "install/installfiles.h"
+#include "phasetools.h"
 #include "install/panels.h"
 #include "install/phases.h"
 #include "install/probes.h"
@@ -27,12 +28,6 @@ constexpr int kContinueColumn = 44;
 constexpr std::string_view kDownloads = "\\ZAZAVE\\KEVULD*.ARJ";
 constexpr std::string_view kLockPattern = "KEVULUPM.*";
 constexpr std::string_view kMarkerFiles = "KEVULER?.*";
-
-void Kill(Library& lib, std::string_view pattern) {
-  lib.shared.StatusCode = kKillNoPause;
-  KillFiles(lib, pattern);
-  lib.shared.StatusCode = 0;
-}
 
 // The installer's own update from the first archive of the update; true
 // when the new installer is to be started. A code that ends the run is
@@ -125,7 +120,7 @@ void CarryMarkers(Library& lib, const InstallerRun& run) {
   if (!markers.empty() && PathCheck(lib, start + "*.*") != 0) {
     CopyWithCheck(lib, cur + markers.front().name, start + markers.front().name + " >NUL");
   } else if (PathCheck(lib, start + std::string(kAnyMarker)) != 0) {
-    Kill(lib, start + std::string(kMarkerFiles));
+    DeleteFiles(lib, start + std::string(kMarkerFiles));
   }
 }
 
@@ -136,15 +131,15 @@ ProgramOutcome Exit(Library& lib, std::int16_t code) {
   ShowResult(lib, code);
   const std::int16_t caller = CallerCode(code, run.enteredProgram);
   if (run.startSaved) CarryMarkers(lib, run);
-  if (PathCheck(lib, kRunLock) != 0) Kill(lib, kLockPattern);
+  if (PathCheck(lib, kRunLock) != 0) DeleteFiles(lib, kLockPattern);
   if (run.startSaved && DriveReady(lib, run.startFolder.substr(0, 1)) != 0) {
     static_cast<void>(p.dos.SetCurrentDrive(run.startFolder[0]));
     static_cast<void>(p.files.ChDir(run.startFolder));
   }
   const bool success = IsSuccess(caller);
   const bool restoreAsked = PathCheck(lib, kRestoreRequest) != 0;
-  if ((run.enteredProgram == startmode::kInternetUpdate && success) || restoreAsked) Kill(lib, kDownloads);
-  if (!success && restoreAsked) Kill(lib, kRestoreRequest);
+  if ((run.enteredProgram == startmode::kInternetUpdate && success) || restoreAsked) DeleteFiles(lib, kDownloads);
+  if (!success && restoreAsked) DeleteFiles(lib, kRestoreRequest);
   if (run.enteredProgram != startmode::kFromSystem && lib.editor.LastPanel == panel::kTargetChoice) {
     p.screen.SetColor(0, 7);
     p.screen.PrintAt(kContinueRow, kContinueColumn, "Invio=prosegui");

@@ -15,6 +15,7 @@
 #include "common/screen/message.h"
 #include "common/screen/wait.h"
 #include "install/installfiles.h"
+#include "phasetools.h"
 #include "install/panels.h"
 #include "install/phases.h"
 #include "install/probes.h"
@@ -56,12 +57,6 @@ void AppendListed(std::string& list, char x) {
 // The list without a letter and the character after it.
 void RemoveListed(std::string& list, char x) {
   for (std::size_t at = list.find(x); at != std::string::npos; at = list.find(x)) list.erase(at, 2);
-}
-
-void Kill(Library& lib, std::string_view pattern) {
-  lib.shared.StatusCode = kKillNoPause;
-  KillFiles(lib, pattern);
-  lib.shared.StatusCode = 0;
 }
 
 // A drive that holds the maker's development folder.
@@ -146,7 +141,7 @@ Scan ScanDrives(Library& lib, Findings& f, std::set<char>& sourcesTaken) {
   // The installations.
   for (const char x : physical) {
     AppendListed(e.FieldBlank, x);
-    if (PathCheck(lib, ProbeOf(x)) != 0) Kill(lib, ProbeOf(x));
+    if (PathCheck(lib, ProbeOf(x)) != 0) DeleteFiles(lib, ProbeOf(x));
     if (Development(lib, x)) f.development = true;
     const std::string folder = Root(x) + "KEVUL\\";
     if (PathCheck(lib, folder + "*.*") != 0) {
@@ -166,7 +161,7 @@ Scan ScanDrives(Library& lib, Findings& f, std::set<char>& sourcesTaken) {
       ReadParamRecord(lib, folder + std::string(kDriveRecord) + ".");
       const char l = e.PrintText[0];
       const bool answers = l == x || (IsDriveLetter(l) && DriveReady(lib, std::string(1, l)) != 0);
-      if (!answers) Kill(lib, folder + std::string(kDriveRecord) + ".*");
+      if (!answers) DeleteFiles(lib, folder + std::string(kDriveRecord) + ".*");
     }
   }
   return Scan::Done;
@@ -266,14 +261,6 @@ int Edit(Library& lib, int row, int col, int length, std::int16_t attributes, st
 }
 
 bool Cancels(int key) { return key == keycode::kEsc || key == keycode::kF5; }
-
-// Shows a message of the dialog on the message line.
-void Say(Library& lib, std::string text) {
-  lib.shared.MessageText = std::move(text);
-  lib.shared.StatusCode = 0;
-  lib.shared.LastMessageCode = 0;
-  ShowMessage(lib);
-}
 
 // Step 13: the target field. 0 when a target (or none) is taken, else the
 // code that ends the phase. down is set when Down took the field.
@@ -415,8 +402,8 @@ std::int16_t RemoveInstallations(Library& lib, const std::string& entry, std::st
       SetReadOnly(lib, a);
       if (s.StatusCode != 0) return s.StatusCode;
     }
-    Kill(lib, folder + "*.*");
-    Kill(lib, Root(u) + "KEVUL*.*");
+    DeleteFiles(lib, folder + "*.*");
+    DeleteFiles(lib, Root(u) + "KEVUL*.*");
     const std::size_t at = e.MapLineBuffer.find(u, 1);
     if (at != std::string::npos) e.MapLineBuffer.erase(at, 1);
   }
@@ -468,7 +455,7 @@ void NoteVersions(Library& lib, const std::string& startFolder) {
       if (PathCheck(lib, name + ".ARJ") != 0) CopyWithCheck(lib, name + ".ARJ", name + ".ARP");
       s.StatusCode = 0;
       if (name == "KEVULDP1") {
-        if (PathCheck(lib, kRestoreRequest) != 0) Kill(lib, kRestoreRequest);
+        if (PathCheck(lib, kRestoreRequest) != 0) DeleteFiles(lib, kRestoreRequest);
         std::int16_t mode = 1;
         std::string text = PreviousVersionText(lib, installed, updated);
         static_cast<void>(RecordFile(lib, mode, kPreviousVersionList, text));
@@ -586,8 +573,8 @@ void Phase3ChooseTarget(Library& lib) {
   text = FailureMarkerText(lib);
   static_cast<void>(RecordFile(lib, mode, internet ? kInternetMarker : kMediaMarker, text));
   const std::string other = std::string(internet ? kMediaMarker : kInternetMarker) + ".*";
-  if (PathCheck(lib, other) != 0) Kill(lib, other);
-  if (PathCheck(lib, "ARJTEMP.*") != 0) Kill(lib, "ARJTEMP.*");
+  if (PathCheck(lib, other) != 0) DeleteFiles(lib, other);
+  if (PathCheck(lib, "ARJTEMP.*") != 0) DeleteFiles(lib, "ARJTEMP.*");
   s.StatusCode = 0;
   if (saved == 0) NoteVersions(lib, startFolder);
   if (internet && saved == 0) {

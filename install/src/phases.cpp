@@ -14,13 +14,13 @@ namespace {
 constexpr std::array kInstallationPhases{
     PhaseEntry{1, Phase1CheckSystem, true},      PhaseEntry{2, Phase2LocateSource, true},
     PhaseEntry{3, Phase3ChooseTarget, true},         PhaseEntry{4, Phase4CheckDiskDrives, true},
-    PhaseEntry{5, nullptr, false},         PhaseEntry{6, nullptr, false},
-    PhaseEntry{7, nullptr, false},         PhaseEntry{8, nullptr, false},
-    PhaseEntry{9, nullptr, false},         PhaseEntry{10, nullptr, false},
-    PhaseEntry{11, nullptr, true},               PhaseEntry{12, nullptr, false},
-    PhaseEntry{13, nullptr, false},        PhaseEntry{14, nullptr, true},
-    PhaseEntry{15, nullptr, true},               PhaseEntry{16, nullptr, false},
-    PhaseEntry{17, nullptr, true},               PhaseEntry{18, nullptr, false},
+    PhaseEntry{5, Phase5CheckProgramDisk1, true},         PhaseEntry{6, Phase6CopyProgramDisk1, true},
+    PhaseEntry{7, Phase7AskProgramDisk2, true},         PhaseEntry{8, Phase8CopyProgramDisk2, true},
+    PhaseEntry{9, Phase9ClearAttributes, true},         PhaseEntry{10, Phase10RemoveOldFiles, true},
+    PhaseEntry{11, nullptr, true},               PhaseEntry{12, Phase12ExtractPrograms, true},
+    PhaseEntry{13, Phase13ProtectPrograms, true},        PhaseEntry{14, nullptr, true},
+    PhaseEntry{15, nullptr, true},               PhaseEntry{16, Phase16InstallDesktopIcon, true},
+    PhaseEntry{17, nullptr, true},               PhaseEntry{18, Phase18RecordInstallDrive, true},
 };
 
 constexpr std::array kPreparationPhases{

@@ -95,15 +95,18 @@ TEST(Installer, ResultCodesBySituation) {
          w.Write("c/KEVUL/KEVULPAR", "installed");
          Downloads(w, kLength1 - 5, kLength2 + 5);
        },
-       606,
-       "*Modo di installazione KEVUL non valido", 10, false,
-       [](InstallWorld& w) { EXPECT_TRUE(w.Exists("c/ZAZAVE/KEVULDP1.ARJ")); }},
+       609,
+       "*Decompressione programmi non riuscita", 90, false,
+       [](InstallWorld& w) {
+         EXPECT_TRUE(w.Exists("c/ZAZAVE/KEVULDP1.ARJ")) << "only a whole update removes the downloads";
+         EXPECT_TRUE(w.Exists("c/KEVUL/KEVULERN")) << "the failed update stays marked";
+       }},
       {"update from a diskette with no hard disk to write on", "", 1, 0, MachineSettings().Current("A:\\"),
        [](InstallWorld& w) { w.platform->dos.SetReadOnly('C', true); }, 319,
        std::string("*Errore di determinazione delle unit\x85 disco"), 90, false,
        [](InstallWorld& w) { EXPECT_EQ(w.editor.MapLineBuffer, "A"); }},
-      {"update from a diskette moves to the hard disk", "", 1, 0, MachineSettings().Current("A:\\"), nullptr, 306,
-       "*Modo di installazione KEVUL non valido", 10, false,
+      {"update from a diskette without the program disk", "", 1, 0, MachineSettings().Current("A:\\"), nullptr, 307,
+       "*Disco programmi 1 non valido", 3, false,
        [](InstallWorld& w) {
          EXPECT_EQ(w.editor.DecodeRequest, 0);
          EXPECT_EQ(w.platform->dos.CurrentDrive(), 'A') << "the exit steps go back to the start folder";

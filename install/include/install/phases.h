@@ -37,6 +37,38 @@ void Phase1CheckSystem(Library& lib);
 void Phase2LocateSource(Library& lib);
 void Phase3ChooseTarget(Library& lib);
 void Phase4CheckDiskDrives(Library& lib);
+void Phase5CheckProgramDisk1(Library& lib);
+void Phase6CopyProgramDisk1(Library& lib);
+void Phase7AskProgramDisk2(Library& lib);
+void Phase8CopyProgramDisk2(Library& lib);
+void Phase9ClearAttributes(Library& lib);
+void Phase10RemoveOldFiles(Library& lib);
+void Phase12ExtractPrograms(Library& lib);
+void Phase13ProtectPrograms(Library& lib);
+void Phase16InstallDesktopIcon(Library& lib);
+void Phase18RecordInstallDrive(Library& lib);
+
+// Puts the drive letter before every ":\KE" of a shortcut, in its 8-bit
+// and its 16-bit texts; true when a letter changed.
+bool PatchShortcutPaths(std::string& content, char drive);
+
+// Puts back the program archives that phase 3 kept (".ARS"); mode 1 also
+// extracts them again and protects the programs. StatusCode: 0, 394 when
+// another user has the suite open, or the last failure of the extraction
+// or the protection.
+namespace recovery {
+inline constexpr std::int16_t kArchivesOnly = 0;
+inline constexpr std::int16_t kExtractAgain = 1;
+}  // namespace recovery
+void RecoverArchives(Library& lib, std::int16_t mode);
+
+// Keeps the programs of the tax year of the major version before the new
+// one (two digits) in the year folder "\KEVULyy"; newer says the new major
+// is above the installed one (the map file of that year is kept too).
+// StatusCode 0 or 322.
+void SaveYearVersion(Library& lib, std::string_view previousMajor, bool newer);
+// The program file a year folder cannot do without.
+inline constexpr std::string_view kYearFolderProgram = "KEVUL1.EXE";
 
 // One phase of the table.
 using PhaseRoutine = void (*)(Library& lib);
