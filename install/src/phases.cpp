@@ -12,21 +12,23 @@ namespace kevul::install {
 namespace {
 
 constexpr std::array kInstallationPhases{
-    PhaseEntry{1, Phase1CheckSystem, true},      PhaseEntry{2, Phase2LocateSource, true},
-    PhaseEntry{3, Phase3ChooseTarget, true},         PhaseEntry{4, Phase4CheckDiskDrives, true},
-    PhaseEntry{5, Phase5CheckProgramDisk1, true},         PhaseEntry{6, Phase6CopyProgramDisk1, true},
-    PhaseEntry{7, Phase7AskProgramDisk2, true},         PhaseEntry{8, Phase8CopyProgramDisk2, true},
-    PhaseEntry{9, Phase9ClearAttributes, true},         PhaseEntry{10, Phase10RemoveOldFiles, true},
-    PhaseEntry{11, nullptr, true},               PhaseEntry{12, Phase12ExtractPrograms, true},
-    PhaseEntry{13, Phase13ProtectPrograms, true},        PhaseEntry{14, nullptr, true},
-    PhaseEntry{15, nullptr, true},               PhaseEntry{16, Phase16InstallDesktopIcon, true},
-    PhaseEntry{17, nullptr, true},               PhaseEntry{18, Phase18RecordInstallDrive, true},
+    PhaseEntry{1, Phase1CheckSystem},        PhaseEntry{2, Phase2LocateSource},
+    PhaseEntry{3, Phase3ChooseTarget},       PhaseEntry{4, Phase4CheckDiskDrives},
+    PhaseEntry{5, Phase5CheckProgramDisk1},  PhaseEntry{6, Phase6CopyProgramDisk1},
+    PhaseEntry{7, Phase7AskProgramDisk2},    PhaseEntry{8, Phase8CopyProgramDisk2},
+    PhaseEntry{9, Phase9ClearAttributes},    PhaseEntry{10, Phase10RemoveOldFiles},
+    PhaseEntry{11, nullptr},                 PhaseEntry{12, Phase12ExtractPrograms},
+    PhaseEntry{13, Phase13ProtectPrograms},  PhaseEntry{14, nullptr},
+    PhaseEntry{15, nullptr},                 PhaseEntry{16, Phase16InstallDesktopIcon},
+    PhaseEntry{17, nullptr},                 PhaseEntry{18, Phase18RecordInstallDrive},
 };
 
 constexpr std::array kPreparationPhases{
-    PhaseEntry{20, nullptr, false}, PhaseEntry{21, nullptr, false}, PhaseEntry{22, nullptr, false},
-    PhaseEntry{23, nullptr, false}, PhaseEntry{24, nullptr, false}, PhaseEntry{25, nullptr, false},
-    PhaseEntry{26, nullptr, false}, PhaseEntry{27, nullptr, false}, PhaseEntry{28, nullptr, false},
+    PhaseEntry{20, Phase20CheckPreparation}, PhaseEntry{21, Phase21ChooseMedia},
+    PhaseEntry{22, Phase22CompressPrograms}, PhaseEntry{23, Phase23FormatDisk1},
+    PhaseEntry{24, Phase24WriteDisk1},       PhaseEntry{25, Phase25AskDisk2},
+    PhaseEntry{26, Phase26FormatDisk2},      PhaseEntry{27, Phase27WriteDisk2},
+    PhaseEntry{28, Phase28FinishMedia},
 };
 
 constexpr std::size_t kPhaseLineBlanks = 24;
@@ -61,11 +63,7 @@ std::int16_t RunPhases(Library& lib) {
     screen.Locate(1, 1);
     screen.Print("fase " + std::to_string(phase.number) + " " + std::string(kPhaseLineBlanks, ' '));
     s.StatusCode = 0;
-    if (!phase.carriedOut) {
-      s.StatusCode = mode == runmode::kInstall ? result::kInvalidInstallMode : result::kInvalidPreparationMode;
-    } else if (phase.run != nullptr) {
-      phase.run(lib);
-    }
+    if (phase.run != nullptr) phase.run(lib);
     if (s.StatusCode != 0) return s.StatusCode;
   }
   return 0;

@@ -59,15 +59,21 @@ TEST(Installer, ResultCodesBySituation) {
   const std::vector<Situation> situations = {
       {"a command other than A or B", "C", 0, 0, {}, nullptr, 298, "*Comando non valido", 0, false, nullptr},
       {"drive B on a machine with one diskette drive", "b:", 0, 0, MachineSettings().Set("machine", "diskettes", "1"),
-       nullptr, 401, "*Modo di preparazione dischetti non valido", 90, false,
+       nullptr, 406, "*KEVUL incompleto: manca file KEVULPAR", 20, false,
        [](InstallWorld& w) {
          EXPECT_EQ(w.editor.MapLineBuffer, "A");
          EXPECT_EQ(w.editor.EditOption, -1);
        }},
       {"DOS older than 5", "", 0, 0, MachineSettings().Set("machine", "dos", "4.01"), nullptr, 301,
        "*Versione DOS inferiore a 5", 10, false, nullptr},
-      {"media preparation asked by the operations program", "", 1, -1, {}, nullptr, 401,
-       "*Modo di preparazione dischetti non valido", 90, false,
+      {"media preparation asked by the operations program", "", 1, -1, {},
+       [](InstallWorld& w) {
+         w.Write("c/KEVUL/ARJ.EXE");
+         w.Write("c/KEVUL/KEDROPIA.EXE");
+         w.Write("c/KEVUL/KEVULPAR", "X1501");
+         w.Write("c/KEVUL/KEVULERI", "an installation failed");
+       },
+       407, "*Precedente aggiornamento non riuscito", 20, false,
        [](InstallWorld& w) { EXPECT_EQ(w.shared.NextProgram, 1); }},
       {"Internet update without the downloads", "", 11, 0, Release(), nullptr, 624,
        "*Aggiornamento via Internet mancante!", 3, true,

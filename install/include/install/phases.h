@@ -48,6 +48,16 @@ void Phase13ProtectPrograms(Library& lib);
 void Phase16InstallDesktopIcon(Library& lib);
 void Phase18RecordInstallDrive(Library& lib);
 
+void Phase20CheckPreparation(Library& lib);
+void Phase21ChooseMedia(Library& lib);
+void Phase22CompressPrograms(Library& lib);
+void Phase23FormatDisk1(Library& lib);
+void Phase24WriteDisk1(Library& lib);
+void Phase25AskDisk2(Library& lib);
+void Phase26FormatDisk2(Library& lib);
+void Phase27WriteDisk2(Library& lib);
+void Phase28FinishMedia(Library& lib);
+
 // Puts the drive letter before every ":\KE" of a shortcut, in its 8-bit
 // and its 16-bit texts; true when a letter changed.
 bool PatchShortcutPaths(std::string& content, char drive);
@@ -74,14 +84,11 @@ inline constexpr std::string_view kYearFolderProgram = "KEVUL1.EXE";
 using PhaseRoutine = void (*)(Library& lib);
 struct PhaseEntry {
   int number;
-  PhaseRoutine run;        // null: the phase does no work
-  bool carriedOut;  // false: this installer does not carry it out
+  PhaseRoutine run;  // null: the phase does no work
 };
 
 // The phases of a run in their order: installation (EditOption 0) or
-// media preparation. A phase that this installer does not carry out ends
-// the run with the code of a mode it cannot serve (306 for an
-// installation, 401 for a media preparation).
+// media preparation.
 std::vector<PhaseEntry> PhasesOfRun(std::int16_t runMode);
 
 // Runs the phases in order; before each one "fase n" is written at row 1.
