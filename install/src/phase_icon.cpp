@@ -64,6 +64,9 @@ void Phase16InstallDesktopIcon(Library& lib) {
       return;
     }
   }
+  // The log lies in the desktop folder shared by all users, where the
+  // write check looks for it.
+  e.FieldBlank.clear();
   const std::string logFolder = AllUsersDesktop(lib);
   e.FieldBefore = logFolder;
   const std::string version = WindowsVersion(lib);
