@@ -335,6 +335,7 @@ std::int16_t ChooseRemovalField(Library& lib, const Findings& f, std::string& ta
         return target.empty() ? result::kOperationInterrupted : 0;
       }
       if (!offer.empty()) Say(lib, std::string("-Attenzione: un doppio KEVUL è pericoloso !"_cp));
+      shown = std::string(offer.size(), ' ');  // the field stays empty for the next try
       continue;
     }
     if (value != shown) {

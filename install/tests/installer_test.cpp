@@ -229,3 +229,39 @@ TEST_F(SelfUpdate, AProtectedInstallerEndsTheRunBeforeItsStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run that worked on another drive than the one it started from leaves
+// its marker where the programs started from there see it.
+TEST(InstallerExit, TheMarkerOfTheWorkingDriveGoesToTheStartDrive) {
+  InstallWorld w(MachineSettings().Current("D:\\KEVUL"), "{Wait 0.1}C{Wait 0.1}{Enter}", "D");
+  w.Write("d/KEVUL/KEVULPAR", "installed here");
+  w.shared.CurrentProgram = 1;
+  w.shared.ProgramDir = "D:\\KEVUL\\";
+  RunInstaller(*w.lib, "");
+  EXPECT_EQ(w.shared.ProgramArgument, result::kBadProgramDisk1) << "no program disk in A";
+  EXPECT_TRUE(w.Exists("c/KEVUL/KEVULERI"));
+  EXPECT_EQ(w.Read("d/KEVUL/KEVULERI"), w.Read("c/KEVUL/KEVULERI"));
+  EXPECT_EQ(w.platform->dos.CurrentFolderText(), "D:\\KEVUL") << "back in the start folder";
+  EXPECT_FALSE(w.Exists("c/KEVUL/KEVULUPM.TMP"));
+}
+
+TEST(InstallerExit, WithoutAMarkerOnTheWorkingDriveTheStartDrivesGo) {
+  // C is taken; the removal of D that is then offered is left empty.
+  InstallWorld w(MachineSettings().Current("D:\\KEVUL"),
+                 "{Wait 0.1}C{Wait 0.1}{Enter}{Wait 0.1} {Wait 0.1}{Enter}", "D");
+  w.Write("d/KEVUL/KEVULPAR", "installed here");
+  w.Write("d/KEVUL/KEVULERN", "an old failure");
+  // A user connected to the target stops the run before it is marked.
+  w.Write("c/KEVUL/KEVULUP3.TMP", "user 3");
+  w.shared.CurrentProgram = 1;
+  w.shared.ProgramDir = "D:\\KEVUL\\";
+  RunInstaller(*w.lib, "");
+  EXPECT_EQ(w.shared.ProgramArgument, result::kUsersConnected);
+  EXPECT_FALSE(w.Exists("c/KEVUL/KEVULERI"));
+  EXPECT_FALSE(w.Exists("d/KEVUL/KEVULERN"));
+  EXPECT_TRUE(w.Exists("d/KEVUL/KEVULPAR"));
+}
+
+}  // namespace
