@@ -160,3 +160,24 @@ TEST(TargetChoice, ADriveRecordOfADriveThatNoLongerAnswersIsRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two read-only drives that both hold the installation set: the source
+// moves to each once and then stays.
+TEST(TargetChoice, TwoCdsWithTheSetSettleOnOne) {
+  TargetChoice t("", "{Enter}");
+  for (const char d : {'D', 'E'}) {
+    const std::string host(1, static_cast<char>(d - 'A' + 'a'));
+    t.w.Folder(host);
+    for (const char* name : {"KEDROPIA.EXE", "KEVULARJ.EXE", "KEVULDP1.ARJ", "KEVULDP2.ARJ"})
+      t.w.Write(host + "/KEVUL_CD/" + name);
+    t.w.platform->dos.SetDrive(d, DriveConfig{t.w.Host(host), true, true, true, 0});
+  }
+  EXPECT_EQ(t.Run(), 0);
+  EXPECT_EQ(t.w.editor.DecodeRequest, -1);
+  EXPECT_EQ(t.w.editor.MapLineBuffer.substr(0, 1), "E");
+  EXPECT_EQ(t.w.platform->dos.CurrentFolderText(), "C:\\KEVUL");
+}
+
+}  // namespace
