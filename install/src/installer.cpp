@@ -29,6 +29,12 @@ constexpr std::string_view kDownloads = "\\ZAZAVE\\KEVULD*.ARJ";
 constexpr std::string_view kLockPattern = "KEVULUPM.*";
 constexpr std::string_view kMarkerFiles = "KEVULER?.*";
 
+// The drive letter of InstallSource, or "" when it begins with no letter.
+std::string SourceLetter(const SharedBlock& s) {
+  if (s.InstallSource.empty() || !text::IsLetter(s.InstallSource[0])) return {};
+  return std::string(1, text::Upper(s.InstallSource[0]));
+}
+
 // The installer's own update from the first archive of the update; true
 // when the new installer is to be started. A code that ends the run is
 // left in StatusCode.
@@ -37,9 +43,10 @@ bool UpdateInstaller(Library& lib) {
   ShowPanel(lib, panel::kTargetChoice);
   s.MessageText = kSelfUpdateMessage;
   ShowMessage(lib);
-  // An update from a drive names the drive by its letter alone: its
-  // archives lie where the installation set of that drive is.
-  const std::string from = s.InstallSource.size() == 1 ? InstallSourcePath(lib, s.InstallSource) : s.InstallSource;
+  // An update from a drive names the drive by its letter: its archives lie
+  // where the installation set of that drive is. Only the letter is taken
+  // from the block, so that what it holds cannot change the command.
+  const std::string from = InstallSourcePath(lib, SourceLetter(s));
   const std::string source =
       s.InstallerMode == installermode::kFromDownload ? std::string("..\\ZAZAVE\\KEVULDP1") : from + "KEVULDP1";
   s.InstallerMode = 0;
@@ -60,7 +67,7 @@ std::int16_t TakeStartValues(Library& lib, std::string_view commandLine) {
   SharedBlock& s = lib.shared;
   EditorBlock& e = lib.editor;
   InstallerRun& run = lib.ProgramModule<InstallerRun>();
-  e.MapLineBuffer = s.InstallSource.substr(0, 1);
+  e.MapLineBuffer = SourceLetter(s);
   run.savedSource = s.InstallSource;
   run.startFolder = lib.platform.dos.CurrentFolderText();
   run.startSaved = true;

@@ -265,3 +265,28 @@ TEST(InstallerExit, WithoutAMarkerOnTheWorkingDriveTheStartDrivesGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// An update from a drive: the installer comes from that drive's archive,
+// and nothing but the drive's letter is taken from InstallSource.
+TEST(SelfUpdateFromADrive, OnlyTheDriveLetterIsTaken) {
+  InstallWorld w(Release(), {}, "D");
+  w.Write("c/KEVUL/ARJ.EXE", "the archiver");
+  w.Write("c/KEVUL/KEVUL8.EXE", "old installer");
+  w.Write("c/KEVUL/KEVULPAR", "parameters");
+  w.Write("d/KEVUL8.EXE", "new installer");
+  w.platform->dos.SetCurrentDrive('D');
+  ASSERT_EQ(RunCommand(*w.platform, "ARJ A KEVULDP1 KEVUL8.EXE >NUL"), 0);
+  w.platform->dos.SetCurrentDrive('C');
+  w.shared.CurrentProgram = 1;
+  w.shared.InstallerMode = -12;
+  w.shared.InstallSource = "d >KEVULPAR";
+  const ProgramOutcome out = RunInstaller(*w.lib, "");
+  EXPECT_EQ(out.target, "C:\\KEVUL\\KEVUL8");
+  EXPECT_EQ(w.Read("c/KEVUL/KEVUL8.EXE"), "new installer");
+  EXPECT_EQ(w.Read("c/KEVUL/KEVULPAR"), "parameters");
+  EXPECT_EQ(w.Row(10).substr(0, 31), "ARJ E D:\\KEVULDP1 KEVUL8.EXE -Y");
+}
+
+}  // namespace
