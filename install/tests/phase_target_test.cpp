@@ -181,3 +181,23 @@ TEST(TargetChoice, TwoCdsWithTheSetSettleOnOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A workstation whose parameter file names a server drive that is not
+// there: the dialog goes on, the target is locked and marked, and the
+// phase ends with 303.
+TEST(TargetChoice, AWorkstationWithoutItsServerDriveEndsWith303) {
+  TargetChoice t("", "{Enter}C{Enter}", MachineSettings().Set("machine", "windows", "xp"));
+  t.w.Write("c/WINDOWS/WIN.INI", "[windows]");
+  t.w.Folder("c/USERS/PUBLIC/DESKTOP");
+  t.w.Write("c/USERS/PUBLIC/KEVULPAR", Parameters("K  "));
+  EXPECT_EQ(t.Run(), result::kNetworkInactive);
+  EXPECT_TRUE(t.Said("*Disco K non attivo: installazione impossibile"));
+  EXPECT_TRUE(t.Said("*Disco non disponibile"));
+  EXPECT_EQ(t.w.platform->dos.CurrentFolderText(), "C:\\KEVUL");
+  EXPECT_TRUE(t.w.Exists("c/KEVUL/KEVULUPM.TMP"));
+  EXPECT_TRUE(t.w.Exists("c/KEVUL/KEVULERI"));
+}
+
+}  // namespace
