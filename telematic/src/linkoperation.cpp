@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/base/int16.h"
+#include "common/base/status.h"
 #include "common/base/textutil.h"
 #include "common/files/fileopen.h"
 #include "common/frame/library.h"
@@ -41,6 +42,8 @@ constexpr double kMessagePause = 4, kResultPause = 2;
 constexpr std::int16_t kLeaveKey = 5, kEnterKey = -1;
 constexpr int kRefusedOperation = -1;  // a pending change of year refuses the operation
 const char* const kParameterFile = "KEVULPAR";
+constexpr OpenKind kParameterOpen = OpenKind::RandomDenyWrite;
+constexpr std::int16_t kCreatedHere = status::kCreated + static_cast<int>(kParameterOpen);
 
 struct ResultText {
   std::int16_t code;
@@ -126,15 +129,21 @@ void MoveCursor(Library& lib, FormState& s, const FormText& t) {
   }
 }
 
-// Record 1 of KEVULPAR in one folder; a file that does not open is passed
-// over.
+// Record 1 of KEVULPAR in one folder; a folder without the file, or a file
+// that does not open, is passed over.
 void WriteParameterFile(Library& lib, const std::string& folder, const std::string& record) {
   std::string name = folder + kParameterFile;
-  std::int16_t mode = OpenModeCode{false, 0, BeforeOpen::Nothing, OpenKind::RandomDenyWrite, AfterOpen::Nothing}.Code();
+  std::int16_t mode = OpenModeCode{false, 0, BeforeOpen::Nothing, kParameterOpen, AfterOpen::Nothing}.Code();
   std::int16_t number = 0, length = kParameterRecord;
   OpenWithRetry(lib, name, mode, number, length);
-  if (lib.shared.StatusCode != 0) return;
   FileTable& files = lib.platform.files;
+  if (lib.shared.StatusCode == kCreatedHere) {
+    // The folder held no parameter file: none is made there.
+    files.Close(number);
+    DeleteIfFree(lib, name);
+    return;
+  }
+  if (lib.shared.StatusCode != 0) return;
   std::string buffer = record;
   files.BindRecord(number, &buffer);
   files.Put(number, 1);

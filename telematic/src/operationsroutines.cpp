@@ -1,5 +1,8 @@
 #include "telematic/operationsroutines.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "routines/formsshared.h"
 #include "routines/linkoperations.h"
 #include "routines/operationslist.h"
@@ -48,15 +51,20 @@ static_assert(routinegroups::OnlyProgramNumbers(kOperationsRoutines.entries, kOp
 // static_assert(CoversExactly(kOperationsRoutines.entries, kOperationsProgramRoutineNumbers),
 //               "every routine number of the operations program has its routine, and no other");
 
+// The forms program's pages that this program opens.
+constexpr int kFormsPages[] = {201, 202};
+
 }  // namespace
 
 std::span<const RoutineEntry<OperationsProgram>> OperationsRoutineEntries() { return kOperationsRoutines.entries; }
 
 OperationsRoutineTable::OperationsRoutineTable(OperationsProgram& program)
-    : routines_(program, OperationsRoutineEntries()) {}
+    : routines_(program, OperationsRoutineEntries()), forms_(program.forms) {}
 
 bool OperationsRoutineTable::Run(int number, FormState& state, FormText& text) {
-  return routines_.Run(number, state, text);
+  if (routines_.Run(number, state, text)) return true;
+  const bool sharedPage = std::find(std::begin(kFormsPages), std::end(kFormsPages), state[MapNumber]) != std::end(kFormsPages);
+  return sharedPage && forms_.Run(number, state, text);
 }
 
 }  // namespace kevul

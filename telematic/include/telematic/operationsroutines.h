@@ -7,12 +7,19 @@
 #include <span>
 
 #include "common/engine/dispatcher.h"
+#include "forms/formsroutines.h"
 #include "telematic/operationsprogram.h"
 
 namespace kevul {
 
 std::span<const RoutineEntry<OperationsProgram>> OperationsRoutineEntries();
 
+// The table as the program's engine calls it. The instructions window
+// (map 201) and the print request page of the list (map 202) are the forms
+// program's pages that this program opens too: a routine they name that
+// this program does not hold (the instructions' key line) is the forms
+// program's own, run as it stands, so that the page does not stop the
+// program.
 class OperationsRoutineTable final : public RoutineTable {
  public:
   explicit OperationsRoutineTable(OperationsProgram& program);
@@ -20,6 +27,7 @@ class OperationsRoutineTable final : public RoutineTable {
 
  private:
   ProgramRoutines<OperationsProgram> routines_;
+  FormsRoutineTable forms_;
 };
 
 }  // namespace kevul
