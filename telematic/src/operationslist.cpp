@@ -215,7 +215,7 @@ void PageOperationsList(OperationsProgram& p, FormState& s, FormText&) {
     case kF4: {
       const bool toFirst = s[FieldKey] == kF3;
       s[LastEditKey] = 0;
-      if (s[GroupFirstField] == 0 || (!toFirst && !paged)) break;
+      if (s[GroupCount] == 0 || (!toFirst && !paged)) break;
       const int target = toFirst ? 1 : last;
       if (s[FirstEntry] == target) break;
       s[FirstEntry] = static_cast<std::int16_t>(target);
@@ -224,7 +224,9 @@ void PageOperationsList(OperationsProgram& p, FormState& s, FormText&) {
       break;
     }
     case keycode::kF5:
-      if (s[PopupMap] != 0) break;
+      // Inside a window opened from the list the key closes the window
+      // (its closing key), and only the list itself is left with it.
+      if (s[PopupMap] != 0 || s[PopupMode] == popupmode::kInside) break;
       s[TargetMapPos] = s[TargetMap] = 0;
       s[NextStep] = s[PopupMode] = s[PopupKey] = s[PopupState] = 0;
       break;
