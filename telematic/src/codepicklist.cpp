@@ -16,6 +16,7 @@ constexpr int kFromColumn = 22, kTextLength = 29, kCodeLength = 3;
 constexpr char kPickMark = '-';
 constexpr std::string_view kSeat = "sede ";
 constexpr int kSeatColumn = 9, kSeatLetterColumn = 12;
+constexpr int kLineBuffer = 2048;
 
 }  // namespace
 
@@ -38,7 +39,7 @@ void BuildCodePickList(OperationsProgram& p, FormState& s, FormText& t) {
     files.Close(kCodePickFile);
     files.Close(kCodeTableFile);
     files.Kill(kPickList);
-    const DosError table = files.Open(kCodeTableFile, kCodeTable, OpenSpecOf(OpenKind::TextInput, 0));
+    const DosError table = files.Open(kCodeTableFile, kCodeTable, OpenSpecOf(OpenKind::TextInput, kLineBuffer));
     const DosError pick = files.Open(kCodePickFile, kPickList, OpenSpecOf(OpenKind::RandomShared, kCodePickRecordLength));
     if (pick == DosError::None) {
       files.BindRecord(kCodePickFile, &t[FileBuffers(kCodePickFile)]);

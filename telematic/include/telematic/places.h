@@ -36,4 +36,11 @@ inline constexpr StatePlace OperationVariant = RegisterKind;      // 499
 // The record buffer of file 3, the operations list's row (OperationLine).
 inline constexpr TextPlace OperationLineText = FileBuffers(3);
 
+// ---- The pages the operations program edits (the filer pages).
+// The filer record being edited, in the place the forms program keeps the
+// company-list record while it updates the F24.
+inline constexpr TextPlace EditedFilerRecord = KeptListRecord;  // 87
+// 0 once a filer page was entered blank or its field 3 reached.
+inline constexpr StatePlace FilerPageMark{485};
+
 }  // namespace kevul
