@@ -53,6 +53,7 @@ constexpr std::int16_t kDrawFields = 4;  // NextStep: the fields drawn again
 constexpr std::int16_t kInstructionsMap = 201, kRequestMap = 202;
 constexpr std::int16_t kInstructionsState = 2;
 
+
 OperationsListState& List(OperationsProgram& p) { return p.lib.ProgramModule<OperationsListState>(); }
 
 bool FileExists(Library& lib, const char* pattern) {
@@ -70,7 +71,10 @@ void OpenListFile(OperationsProgram& p, FormState& s, FormText& t) {
   const std::int16_t kept = lib.shared.StatusCode;
   OpenWithRetry(lib, name, mode, number, length);
   lib.shared.StatusCode = kept;
-  if (files.IsOpen(kOperationsListFile)) files.BindRecord(kOperationsListFile, &t[OperationLineText]);
+  if (files.IsOpen(kOperationsListFile)) {
+    files.BindRecord(kOperationsListFile, &t[OperationLineText]);
+    List(p).openedAs = files.DosName(kOperationsListFile);
+  }
   s[FileRecordLength(kOperationsListFile)] = kOperationLineLength;
 }
 
@@ -78,7 +82,7 @@ void OpenListFile(OperationsProgram& p, FormState& s, FormText& t) {
 
 void KeepOperationsListOpen(OperationsProgram& p, FormState& s, FormText& t) {
   const FileTable& files = p.lib.platform.files;
-  if (files.IsOpen(kOperationsListFile) && files.DosName(kOperationsListFile) == kOperationsListName &&
+  if (files.IsOpen(kOperationsListFile) && files.DosName(kOperationsListFile) == List(p).openedAs &&
       files.RecordBuffer(kOperationsListFile) == &t[OperationLineText])
     return;
   OpenListFile(p, s, t);

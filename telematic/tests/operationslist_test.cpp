@@ -207,3 +207,30 @@ TEST(CodePickList, WithoutTheCodeTableTheListIsEmptyAndSaysSo) {
 
 }  // namespace
 }  // namespace kevul
+
+namespace kevul {
+namespace {
+
+TEST(ListFile, TheListIsReadFromItsOwnFileEvenWhenAPageLeftAnotherAsFile3) {
+  testsupport::OperationsWorld w;
+  const std::string row = "Operazione" + std::string(46, ' ') + "1200 = " + std::string(19, ' ') + "\r\n";
+  w.Write("c/KEVULUTI", row + row);
+  OpenOperationsList(*w.program, w.s, w.t);
+  EXPECT_EQ(w.s[EntryCount], 2);
+  // A page closes the list and leaves another file under the number.
+  w.files().Close(kOperationsListFile);
+  w.Write("c/KEVULUSE", std::string(164, 'r'));
+  ASSERT_EQ(w.files().Open(kOperationsListFile, "KEVULUSE", {FileMode::Random, Access::Default, Share::DenyNone, 82}),
+            DosError::None);
+  OpenOperationsList(*w.program, w.s, w.t);
+  EXPECT_EQ(w.files().DosName(kOperationsListFile), "C:\\KEVULUTI");
+  w.s[FieldKey] = -1;
+  w.s[FirstEntry] = 1;
+  w.files().Close(kOperationsListFile);
+  RunChosenOperation(*w.program, w.s, w.t);
+  EXPECT_EQ(w.t[OperationLineText].substr(0, 10), "Operazione") << "the chosen row comes from the list";
+  EXPECT_EQ(w.s[LastEditKey], 0);
+}
+
+}  // namespace
+}  // namespace kevul

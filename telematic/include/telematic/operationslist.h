@@ -24,6 +24,7 @@ struct OperationsListState {
   bool opened = false;         // the first map line was read
   bool yearChangeSeen = false; // a pending change of year was seen (never cleared)
   bool updateLookedFor = false;
+  std::string openedAs;        // the list file's name as file 3 holds it
 };
 
 // Opens KEVULUTI again as file 3 when file 3 is not it (closed, or another
