@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "operations_fixture.h"
@@ -217,6 +218,40 @@ TEST(SectionList, AListWithoutItemsReadsNothingAndFindsNothingFilled) {
     EXPECT_EQ(w.s[SectionResult], 0) << list;
   }
   EXPECT_FALSE(w.files().IsOpen(2));
+}
+
+// The communication's list of the operations program judges 20/07/16
+// where the forms program's judges 20/07/22.
+TEST(SectionList, TheCommunicationIsJudgedByTheProgramsOwnList) {
+  OperationsWorld w;
+  w.SetTableBase(20, 10);
+  w.SetTableBase(23, 110);
+  w.shared.CompanyBlockSize = 1000;
+  w.shared.CurrentCompany = 1;
+  w.s[CurrentActivity] = 1;
+  std::vector<std::pair<int, std::string>> keys;
+  for (int r = 1; r <= 9; ++r) {
+    keys.push_back({10 + r, "2000" + std::to_string(r)});
+    keys.push_back({110 + r, "2300" + std::to_string(r)});
+  }
+  std::string archive = Archive(200, keys);
+  const auto fill = [&](int table, int row, int column) {
+    archive[static_cast<std::size_t>((table == 20 ? 10 : 110) + row - 1) * 80 + static_cast<std::size_t>(column - 1)] = 'X';
+  };
+  const auto judge = [&]() {
+    w.files().CloseAll();
+    w.OpenArchive(archive);
+    w.s[SectionList] = 4;
+    EvaluateSectionList(*w.lib, w.s, w.t);
+    return w.s[SectionResult];
+  };
+  EXPECT_EQ(judge(), 0);
+  fill(20, 1, 47);
+  EXPECT_EQ(judge(), 1);
+  for (const auto& [table, row, column] : std::vector<std::tuple<int, int, int>>{
+           {20, 5, 14}, {20, 1, 58}, {20, 7, 16}, {23, 1, 77}, {23, 1, 14}, {23, 2, 14}, {23, 3, 14}, {23, 3, 25}})
+    fill(table, row, column);
+  EXPECT_EQ(judge(), 2);
 }
 
 }  // namespace
