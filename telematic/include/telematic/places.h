@@ -22,3 +22,17 @@ inline constexpr std::array<PlaceSpan, 0> kOperationsTextPlaces{};
 static_assert(OwnStatePlacesFit(kOperationsStatePlaces) && OwnTextPlacesFit(kOperationsTextPlaces));
 
 }  // namespace kevul
+
+// ---- Telematic registers and the VAT telematic files ----
+namespace kevul {
+
+// The kind of telematic file of the operation run: 2 the VAT return, 1 the
+// VAT data communication (the register kind's place).
+inline constexpr StatePlace TelematicFileKind = RegisterKind;
+// -1: a filer page was just opened, for the page-entry routine; 0 after an
+// error or a key other than Enter.
+inline constexpr StatePlace FreshFilerPage = JobKind;
+// The filer record while the filer pages are edited.
+inline constexpr TextPlace FilerRecordText = KeptListRecord;
+
+}  // namespace kevul
