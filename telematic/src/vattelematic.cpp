@@ -50,6 +50,8 @@ constexpr int kNameRow = 3, kNameColumn = 68, kCountRow = 5, kDiscardRow = 6, kD
 constexpr int kCountEnd = 75, kEscRow = 10, kEscColumn = 45;
 constexpr int kNameForeground = 14, kDiscardForeground = 12, kEscForeground = 8, kEscBackground = 3, kBlack = 0;
 constexpr std::string_view kDiscardLine = "-numero ditte scartate    ________";
+constexpr std::string_view kCancelled = "*Operazione annullata";
+constexpr std::string_view kInterrupted = "*Preparazione file telematico interrotta";
 constexpr double kCompanyPause = 1.0, kMissingPause = 4.0, kCancelPause = 1.0;
 
 // One entry of the company list taken for the file.
@@ -207,7 +209,7 @@ bool VatFileBuild::Company(int entry) {
   const int activity = std::max(1, static_cast<int>(ReadDecimal(FieldOf(record, kActivityColumn, 1))));
   const std::string label = Label(code, name);
   Show(lib_, "Ditta " + label, 0);
-  if (KeyCodeOf(PauseForKey(lib_, kCompanyPause)) == keycode::kEsc) return Fail("*Preparazione file telematico interrotta");
+  if (KeyCodeOf(PauseForKey(lib_, kCompanyPause)) == keycode::kEsc) return Fail(std::string(kInterrupted));
   state_[CurrentActivity] = block;
   lib_.shared.CurrentCompany = block;
 
@@ -230,7 +232,7 @@ bool VatFileBuild::Company(int entry) {
 
 bool VatFileBuild::Companies() {
   for (int entry = 1; entry <= lib_.shared.CompanyCount; ++entry) {
-    if (EscPressed(lib_)) return Fail("*Preparazione file telematico interrotta");
+    if (EscPressed(lib_)) return Fail(std::string(kInterrupted));
     if (!Company(entry)) return false;
   }
   if (!writer_->Finish()) return Fail("*File telematico " + name_ + " non accessibile");
@@ -283,7 +285,8 @@ void VatFileBuild::Run() {
     Summary(cancelled);
     const int written = writer_->companiesWritten();
     if (cancelled) {
-      Show(lib_, "*Operazione annullata", kCancelPause);
+      Show(lib_, std::string(kCancelled), kCancelPause);
+      lib_.shared.MessageText = kCancelled;
     } else {
       Mark();
       lib_.shared.MessageText = discarded_ > 0 ? "File preparato: " + std::to_string(written) + " ditte, " +
