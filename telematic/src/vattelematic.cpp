@@ -231,6 +231,9 @@ bool VatFileBuild::Company(int entry) {
 }
 
 bool VatFileBuild::Companies() {
+  // The list as the archive holds it now, not as an earlier reader kept it.
+  state_[FieldSelector] = directory::kRelease;
+  CompanyDirectory(lib_.ProgramModule<CompanyDirectoryState>(), lib_, state_, text_);
   for (int entry = 1; entry <= lib_.shared.CompanyCount; ++entry) {
     if (EscPressed(lib_)) return Fail(std::string(kInterrupted));
     if (!Company(entry)) return false;

@@ -60,6 +60,8 @@ TEST_F(TelematicRegisterTest, TheProposedNamesFollowTheLog) {
       {"99 is followed by 00", TelematicKind::VatReturn, {LogLine("IVA06_99", 1)}, "IVA06_99", "IVA06_00"},
       {"the log ends at a line below a blank", TelematicKind::Communication,
        {LogLine("IVC06_01", 1), std::string(32, '\0'), LogLine("IVC06_07", 1)}, "IVC06_01", "IVC06_02"},
+      {"a last line cut short is no line", TelematicKind::VatReturn,
+       {LogLine("IVA06_01", 1), LogLine("IVA06_05", 1).substr(0, 20)}, "IVA06_01", "IVA06_02"},
       {"F24 files of another year do not count", TelematicKind::F24,
        {LogLine("F2405_09", 4), LogLine("F2406_02", 1)}, "F2406_02", "F2406_03"},
   };

@@ -199,7 +199,9 @@ const FailureCase kFailures[] = {
         FailureCase{"no box ticked",
                     [](VatTelematicTest& w) { w.text[FilerRecordText] = text::LeftIn("ROSSI", 350) + "\r\n"; }, "",
                     "*Nome del file telematico non definito"},
-        FailureCase{"no name", [](VatTelematicTest& w) { w.text[FilerRecordText] = Filer(true, "________"); }, "",
+        FailureCase{"a filer record cut short", [](VatTelematicTest& w) { w.text[FilerRecordText] = "ROSSI"; }, "",
+                "*Nome del file telematico non definito"},
+    FailureCase{"no name", [](VatTelematicTest& w) { w.text[FilerRecordText] = Filer(true, "________"); }, "",
                     "*Nome del file telematico non definito"},
         FailureCase{"a name that leaves the folder",
                     [](VatTelematicTest& w) { w.text[FilerRecordText] = Filer(false, "", "..\\KEVUL"); }, "",
@@ -254,6 +256,36 @@ TEST_F(VatTelematicTest, TheRecordRoutinesArgumentsArePutBack) {
   EXPECT_EQ(state[RecordNoArg], 9);
   EXPECT_EQ(state[RecordsPerEntry], 2);
   EXPECT_EQ(text[RecordText], "kept");
+}
+
+// A damaged layout table: lines that place nothing or place beyond the
+// record, numbers where letters belong; the records keep their length and
+// their line end.
+TEST_F(VatTelematicTest, ADamagedLayoutTableGivesRecordsOfTheirOwnLength) {
+  std::string layout;
+  for (const LayoutFields& f : kLayout) layout += LayoutText(f) + "\r\n";
+  layout += "D  abc xyz ZZ junk\r\n";
+  layout += LayoutText({'D', 1890, 40, "AN", "", 0, 0, 0, 0, 0, "C", "OVERFLOWING THE LINE END'"}) + "\r\n";
+  layout += LayoutText({'D', 9999, 5, "AN", "", 0, 0, 0, 0, 0, "C", "FAR'"}) + "\r\n";
+  layout += LayoutText({'D', 0, 0, "", "", 0, 0, 0, 0, 0, "F", ""}) + "\r\n";
+  layout += "\x1a";
+  folder.Write("KEVULTTI", layout);
+  Build();
+  ExpectLeftWith("File telematico preparato: 1 ditte");
+  const std::string file = FromZazave("IVA06_02");
+  ASSERT_EQ(file.size() % 1900, 0U);
+  for (std::size_t at = 0; at < file.size(); at += 1900) EXPECT_EQ(file.substr(at + 1898, 2), "\r\n") << at;
+}
+
+TEST_F(VatTelematicTest, ALayoutLineOutsideTheArchiveEndsTheBuildWithTheArchivesMessage) {
+  std::string layout;
+  for (const LayoutFields& f : kLayout) layout += LayoutText(f) + "\r\n";
+  layout += LayoutText({'D', 40, 5, "AN", "", 20, 900, 14, 5, 0, "", ""}) + "\r\n";
+  folder.Write("KEVULTTI", layout);
+  Build();
+  ExpectLeftWith("*Errore di lettura dell'archivio 20900");
+  EXPECT_FALSE(InZazave("IVA06_02"));
+  EXPECT_EQ(Status(1), 'c');
 }
 
 }  // namespace
