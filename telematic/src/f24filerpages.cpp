@@ -139,6 +139,7 @@ void PrepareF24TelematicFile(Library& lib, FormState& state, FormText& text) {
   }
   if (state[CurrentField] != kDateField) {
     if (ChooseFile(lib, state, text, kRebuildColumn, kNewFileColumn, false)) state[TargetField] = kDateField;
+    EndFreshPage(state);
     return;
   }
   std::string& typed = text[EntryText];
@@ -146,6 +147,7 @@ void PrepareF24TelematicFile(Library& lib, FormState& state, FormText& text) {
   lib.editor.FieldText = typed;
   CheckPaymentDate(lib, state, text);
   if (lib.shared.StatusCode != 0) state[FieldError] = kKeepField;
+  EndFreshPage(state);
   if (state[FieldError] > kKeptAbove) return;
   StoreInFiler(state, text, typed);
   if (state[FieldKey] == keycode::kEnter && state[FieldError] == 0)

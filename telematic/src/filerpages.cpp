@@ -81,7 +81,11 @@ void PrepareVatTelematicFile(Library& lib, FormState& state, FormText& text) {
     RequestPage(state, kChoiceMap);
     return;
   }
-  if (ChooseFile(lib, state, text, kRebuildColumn, kNewFileColumn, true)) BuildVatTelematicFile(lib, state, text);
+  if (ChooseFile(lib, state, text, kRebuildColumn, kNewFileColumn, true)) {
+    BuildVatTelematicFile(lib, state, text);
+    return;
+  }
+  EndFreshPage(state);
 }
 
 }  // namespace kevul

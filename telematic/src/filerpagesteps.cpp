@@ -59,7 +59,11 @@ void EndFilerField(FormState& state) {
   } else if (state[FieldKey] == kNoKey) {
     state[FieldKey] = keycode::kRight;
   }
-  if (error > kKeptAbove || state[FieldKey] != keycode::kEnter) state[FreshFilerPage] = 0;
+  EndFreshPage(state);
+}
+
+void EndFreshPage(FormState& state) {
+  if (state[FieldError] > kKeptAbove || state[FieldKey] != keycode::kEnter) state[FreshFilerPage] = 0;
 }
 
 bool ChooseFile(Library& lib, FormState& state, FormText& text, int rebuildColumn, int newColumn, bool yesNo) {

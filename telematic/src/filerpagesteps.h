@@ -45,5 +45,8 @@ void Refuse(Library& lib, FormState& state);
 // key goes on to the next field; the fresh-page mark goes after an error or
 // any key but Enter.
 void EndFilerField(FormState& state);
+// Only the fresh-page mark's part of it (the pages of the last or a new
+// file keep their keys).
+void EndFreshPage(FormState& state);
 
 }  // namespace kevul::filerpages
