@@ -27,6 +27,8 @@ void RequestPage(FormState& state, int map) {
 
 void OpenFilerPage(Library& lib, FormState& state, FormText& text, const TelematicNaming& naming, int map,
                    const std::function<void(Library&, FormState&, FormText&)>& openRegister) {
+  // An operation of the list: nothing to tell on the list's message line.
+  state[LinkResultCode] = 0;
   if (state[FieldKey] == keycode::kEsc) {
     state[FieldKey] = kLeavePages;
     return;

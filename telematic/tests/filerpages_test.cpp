@@ -48,7 +48,9 @@ TEST_F(FilerPagesTest, TheFirstCallOpensTheFilerPageWithTheRegisterAndTheNamesPr
   reg += RegisterLogLine("IVA06_01", " 1/01/26 09:00", 4, 0);
   folder.Write("KEVULIVA.USE", reg);
   state[MapNumber] = kOperationsList;
+  state[FieldError] = 7;
   NameVatTelematicFile(*lib, state, text);
+  EXPECT_EQ(state[LinkResultCode], 0);
   EXPECT_EQ(state[PopupMap], -210);
   EXPECT_EQ(state[PopupKey], 5);
   EXPECT_EQ(state[CloseFileAfter], 0);
