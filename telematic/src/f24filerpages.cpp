@@ -12,6 +12,8 @@
 #include "forms/fieldchecks.h"
 #include "forms/paymentdate.h"
 #include "telematic/filerpages.h"
+#include "telematic/linkoperation.h"
+#include "telematic/operations.h"
 #include "telematic/places.h"
 
 namespace kevul {
@@ -75,7 +77,7 @@ void NameF24TelematicFile(Library& lib, FormState& state, FormText& text) {
     return;
   }
   if (state[FieldKey] == kF2) state[FieldKey] = kNoKey;
-  std::string& filer = text[FilerRecordText];
+  std::string& filer = text[EditedFilerRecord];
   const int field = state[CurrentField];
   std::string& typed = text[EntryText];
   const std::string trimmed(text::Trim(typed));
@@ -150,8 +152,15 @@ void PrepareF24TelematicFile(Library& lib, FormState& state, FormText& text) {
   EndFreshPage(state);
   if (state[FieldError] > kKeptAbove) return;
   StoreInFiler(state, text, typed);
-  if (state[FieldKey] == keycode::kEnter && state[FieldError] == 0)
-    RunProgramHook(lib, lib.ProgramModule<FilerPagesState>().buildF24File, "file telematico F24", state, text);
+  if (state[FieldKey] != keycode::kEnter || state[FieldError] != 0) return;
+  if (const OperationFunction build = FindProcedure(Procedure::kBuildF24TelematicFile)) {
+    build(lib, state, text);
+    return;
+  }
+  // Not in this build: said so, never passed over.
+  state[LinkResultCode] = linkresult::kNotAvailable;
+  lib.shared.MessageText = LinkResultText(linkresult::kNotAvailable);
+  ShowMessage(lib);
 }
 
 }  // namespace kevul

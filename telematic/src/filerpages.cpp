@@ -32,7 +32,7 @@ bool LeftForward(int key) { return key != keycode::kUp && key != keycode::kLeft 
 
 void NameVatTelematicFile(Library& lib, FormState& state, FormText& text) {
   if (state[MapNumber] != kFilerMap) {
-    OpenFilerPage(lib, state, text, NamingOf(VatKindOf(state[TelematicFileKind]), state[TaxYear]), kFilerMap,
+    OpenFilerPage(lib, state, text, NamingOf(VatKindOf(state[OperationVariant]), state[TaxYear]), kFilerMap,
                   OpenUseRegister);
     return;
   }
@@ -58,7 +58,7 @@ void NameVatTelematicFile(Library& lib, FormState& state, FormText& text) {
     case kBoxField:
       if (typed == "_") typed = " ";
       if (typed != " " && typed != "X") {
-        PrintAtField(lib, state, text::FieldOf(text[FilerRecordText], state[ItemPosition], 1));
+        PrintAtField(lib, state, text::FieldOf(text[EditedFilerRecord], state[ItemPosition], 1));
         Refuse(lib, state);
       }
       break;

@@ -22,7 +22,7 @@ void RequestPage(FormState& state, int map) {
   state[PopupMap] = static_cast<std::int16_t>(-map);
   state[PopupKey] = kLeavePages;
   state[CloseFileAfter] = 0;
-  state[FreshFilerPage] = kFreshPage;
+  state[FilerPageMark] = kFreshPage;
 }
 
 void OpenFilerPage(Library& lib, FormState& state, FormText& text, const TelematicNaming& naming, int map,
@@ -36,7 +36,7 @@ void OpenFilerPage(Library& lib, FormState& state, FormText& text, const Telemat
   DeleteFilesOfOtherYears(lib, naming);
   RequestPage(state, map);
   openRegister(lib, state, text);
-  std::string& filer = text[FilerRecordText];
+  std::string& filer = text[EditedFilerRecord];
   filer = text[FileBuffers(kRegisterFile)];
   filer.resize(static_cast<std::size_t>(naming.recordLength), ' ');
   const ProposedNames names = ProposeFileNames(lib, naming);
@@ -46,7 +46,7 @@ void OpenFilerPage(Library& lib, FormState& state, FormText& text, const Telemat
 void StoreInFiler(const FormState& state, FormText& text, const std::string& value) {
   const int length = state[ItemLength];
   if (state[ItemPosition] < 1 || length < 1) return;
-  text::Overlay(text[FilerRecordText], state[ItemPosition], text::LeftIn(value, static_cast<std::size_t>(length)));
+  text::Overlay(text[EditedFilerRecord], state[ItemPosition], text::LeftIn(value, static_cast<std::size_t>(length)));
 }
 
 void Refuse(Library& lib, FormState& state) {
@@ -65,13 +65,13 @@ void EndFilerField(FormState& state) {
 }
 
 void EndFreshPage(FormState& state) {
-  if (state[FieldError] > kKeptAbove || state[FieldKey] != keycode::kEnter) state[FreshFilerPage] = 0;
+  if (state[FieldError] > kKeptAbove || state[FieldKey] != keycode::kEnter) state[FilerPageMark] = 0;
 }
 
 bool ChooseFile(Library& lib, FormState& state, FormText& text, int rebuildColumn, int newColumn, bool yesNo) {
   const int field = state[CurrentField];
   if (field != kRebuildField && field != kNewFileField) return false;
-  std::string& filer = text[FilerRecordText];
+  std::string& filer = text[EditedFilerRecord];
   const bool rebuildBox = field == kRebuildField;
   const int own = rebuildBox ? rebuildColumn : newColumn;
   const int partnerColumn = rebuildBox ? newColumn : rebuildColumn;

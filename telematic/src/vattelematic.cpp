@@ -118,7 +118,7 @@ bool Opened(Library& lib) { return !status::IsDosError(lib.shared.StatusCode); }
 }  // namespace
 
 bool VatFileBuild::Prepare() {
-  const std::int16_t kind = state_[TelematicFileKind];
+  const std::int16_t kind = state_[OperationVariant];
   if (kind != kVatReturnRegister && kind != kCommunicationRegister)
     return Fail("*Errore P%(499)=" + DecimalText(kind));
   communication_ = kind == kCommunicationRegister;
@@ -126,7 +126,7 @@ bool VatFileBuild::Prepare() {
   statusColumn_ = communication_ ? kCommunicationStatusColumn : kVatStatusColumn;
   naming_ = NamingOf(VatKindOf(kind), state_[TaxYear]);
 
-  const std::string& filer = text_[FilerRecordText];
+  const std::string& filer = text_[EditedFilerRecord];
   rebuild_ = FieldOf(filer, kRebuildColumn, 1)[0] == kTicked;
   const bool fresh = FieldOf(filer, kNewFileColumn, 1)[0] == kTicked;
   if (rebuild_ || fresh)
@@ -217,7 +217,7 @@ bool VatFileBuild::Company(int entry) {
   if (!ReadLayout(lines)) return false;
   telematic::CompanyInput input;
   input.archiveRecord = [this](int table, int row) { return ArchiveRecord(table, row); };
-  input.filer = text_[FilerRecordText];
+  input.filer = text_[EditedFilerRecord];
   input.stamp = stamp_ + (code.size() == static_cast<std::size_t>(kAccountingCodeLength) ? code : FieldOf(name, 1, 6));
   input.activity = activity;
   const telematic::CompanyOutcome outcome = writer_->Company(lines, input);
@@ -320,7 +320,7 @@ void BuildVatTelematicFile(Library& lib, FormState& state, FormText& text) {
   text[RecordText] = recordText;
   state[FieldError] = kMessageStays;
   state[FieldKey] = kPagesLeft;
-  state[FreshFilerPage] = 0;
+  state[FilerPageMark] = 0;
   state[CurrentActivity] = 0;
   lib.shared.MessageWidth = 0;
   lib.shared.ActivityFlag = 0;

@@ -8,6 +8,7 @@
 #include "common/engine/packedcodes.h"
 #include "common/screen/input.h"
 #include "forms/registers.h"
+#include "telematic/operations.h"
 #include "telematic/places.h"
 #include "telematic/telematicregisters.h"
 #include "telematic_world.h"
@@ -19,7 +20,7 @@ constexpr std::int16_t kOperationsList = 205;
 
 class FilerPagesTest : public testsupport::TelematicWorld {
  public:
-  FilerPagesTest() { state[TelematicFileKind] = kVatReturnRegister; }
+  FilerPagesTest() { state[OperationVariant] = kVatReturnRegister; }
   // The operator leaves field `field` of `map` with `typed` and `key`; the
   // field's item lies at `position` of the filer record.
   void Field(int map, int field, const std::string& typed, int key, int position = 0, int length = 0) {
@@ -38,7 +39,7 @@ class FilerPagesTest : public testsupport::TelematicWorld {
   void Words(int first, int last, bool held) {
     for (int f = first; f <= last; ++f) state[FieldWord(f)] = FieldWordCode{5 + f, held, 10, false}.Code();
   }
-  std::string Filer(int column, int length) const { return text::FieldOf(text[FilerRecordText], column, length); }
+  std::string Filer(int column, int length) const { return text::FieldOf(text[EditedFilerRecord], column, length); }
 };
 
 TEST_F(FilerPagesTest, TheFirstCallOpensTheFilerPageWithTheRegisterAndTheNamesProposed) {
@@ -54,10 +55,10 @@ TEST_F(FilerPagesTest, TheFirstCallOpensTheFilerPageWithTheRegisterAndTheNamesPr
   EXPECT_EQ(state[PopupMap], -210);
   EXPECT_EQ(state[PopupKey], 5);
   EXPECT_EQ(state[CloseFileAfter], 0);
-  EXPECT_EQ(state[FreshFilerPage], -1);
+  EXPECT_EQ(state[FilerPageMark], -1);
   EXPECT_EQ(Filer(1, 8), " 10FILER");
   EXPECT_EQ(Filer(333, 18), "IVA06_01 IVA06_02X");
-  EXPECT_EQ(text[FilerRecordText].size(), 352U);
+  EXPECT_EQ(text[EditedFilerRecord].size(), 352U);
   EXPECT_FALSE(InZazave("IVA05_03"));
   EXPECT_TRUE(InZazave("IVA06_01"));
 }
@@ -72,7 +73,7 @@ TEST_F(FilerPagesTest, EscOnTheListLeavesAtOnce) {
 }
 
 TEST_F(FilerPagesTest, TheSupplyCodeIsOneOfTwo) {
-  text[FilerRecordText] = std::string(352, ' ');
+  text[EditedFilerRecord] = std::string(352, ' ');
   Field(210, 3, "05", 0, 40, 2);
   NameVatTelematicFile(*lib, state, text);
   EXPECT_EQ(state[FieldError], 99);
@@ -88,7 +89,7 @@ TEST_F(FilerPagesTest, TheSupplyCodeIsOneOfTwo) {
 }
 
 TEST_F(FilerPagesTest, TheBoxTakesXOrBlankAndTheTitleShowsABlankAsUnderline) {
-  text[FilerRecordText] = std::string(352, ' ');
+  text[EditedFilerRecord] = std::string(352, ' ');
   Field(210, 4, "Y", 0, 50, 1);
   NameVatTelematicFile(*lib, state, text);
   EXPECT_EQ(state[FieldError], 99);
@@ -102,7 +103,7 @@ TEST_F(FilerPagesTest, TheBoxTakesXOrBlankAndTheTitleShowsABlankAsUnderline) {
 }
 
 TEST_F(FilerPagesTest, AnEmptyRequiredFieldWarnsOnceGoingOn) {
-  text[FilerRecordText] = std::string(352, ' ');
+  text[EditedFilerRecord] = std::string(352, ' ');
   Field(210, 3, "  ", keycode::kUp, 40, 2);
   NameVatTelematicFile(*lib, state, text);
   EXPECT_FALSE(ScreenShows("-Dato indispensabile"));
@@ -123,7 +124,7 @@ TEST_F(FilerPagesTest, AnEmptyRequiredFieldWarnsOnceGoingOn) {
 }
 
 TEST_F(FilerPagesTest, EnterOnTheLastFieldOpensTheFileChoice) {
-  text[FilerRecordText] = std::string(352, ' ');
+  text[EditedFilerRecord] = std::string(352, ' ');
   state[FieldCount] = 4;
   Field(210, 4, "X", keycode::kEnter, 50, 1);
   NameVatTelematicFile(*lib, state, text);
@@ -133,7 +134,7 @@ TEST_F(FilerPagesTest, EnterOnTheLastFieldOpensTheFileChoice) {
 
 // Exactly one of the two boxes is ticked; "S" and "N" stand for them.
 TEST_F(FilerPagesTest, TheFileChoiceKeepsOneBoxTicked) {
-  text[FilerRecordText] = std::string(332, ' ') + "IVA06_01 IVA06_02X\r\n";
+  text[EditedFilerRecord] = std::string(332, ' ') + "IVA06_01 IVA06_02X\r\n";
   text[MapLines(11)] = std::string(80, ' ');
   Field(211, 2, "S", 0);
   PrepareVatTelematicFile(*lib, state, text);
@@ -163,7 +164,7 @@ TEST_F(FilerPagesTest, TheFileChoiceKeepsOneBoxTicked) {
 }
 
 TEST_F(FilerPagesTest, EnterOnTheNewFileBuildsIt) {
-  text[FilerRecordText] = std::string(332, ' ') + "________ IVA06_01X\r\n";
+  text[EditedFilerRecord] = std::string(332, ' ') + "________ IVA06_01X\r\n";
   Field(211, 4, "X", keycode::kEnter);
   PrepareVatTelematicFile(*lib, state, text);
   // The build ran (and found no telematic folder).
@@ -187,7 +188,7 @@ TEST_F(FilerPagesTest, TheF24FilerPageOpensOnItsOwnRegister) {
 TEST_F(FilerPagesTest, TheF24KindOfFilerChoosesItsBlock) {
   std::string filer(576, 'd');
   filer.replace(20, 2, "14");
-  text[FilerRecordText] = filer;
+  text[EditedFilerRecord] = filer;
   Field(212, 2, "05", 0, 21, 2);
   NameF24TelematicFile(*lib, state, text);
   EXPECT_EQ(state[FieldError], 99);
@@ -202,7 +203,7 @@ TEST_F(FilerPagesTest, TheF24KindOfFilerChoosesItsBlock) {
 }
 
 TEST_F(FilerPagesTest, TheF24NumbersAreDigitsAboveZeroOrNothing) {
-  text[FilerRecordText] = std::string(576, ' ');
+  text[EditedFilerRecord] = std::string(576, ' ');
   Words(1, 24, false);
   struct Case {
     const char* typed;
@@ -223,7 +224,7 @@ TEST_F(FilerPagesTest, TheF24NumbersAreDigitsAboveZeroOrNothing) {
 TEST_F(FilerPagesTest, EnterOnTheBlocksLastFieldWantsEveryRequiredField) {
   std::string filer(576, ' ');
   filer.replace(20, 2, "04");
-  text[FilerRecordText] = filer;
+  text[EditedFilerRecord] = filer;
   Words(1, 24, true);
   state[FieldWord(7)] = FieldWordCode{12, false, 10, false}.Code();
   Field(212, 15, "X", keycode::kEnter, 100, 1);
@@ -240,7 +241,7 @@ TEST_F(FilerPagesTest, EnterOnTheBlocksLastFieldWantsEveryRequiredField) {
 TEST_F(FilerPagesTest, AFilledFieldSendsTheCursorToTheNextEmptyOne) {
   std::string filer(576, ' ');
   filer.replace(20, 2, "14");
-  text[FilerRecordText] = filer;
+  text[EditedFilerRecord] = filer;
   Words(1, 24, true);
   Words(19, 19, false);
   Field(212, 16, "A", 0, 100, 1);
@@ -249,30 +250,24 @@ TEST_F(FilerPagesTest, AFilledFieldSendsTheCursorToTheNextEmptyOne) {
 }
 
 TEST_F(FilerPagesTest, TheF24ChoiceGoesToThePaymentDateAndTheBuilder) {
-  text[FilerRecordText] = std::string(556, ' ') + "F2406_01 F2406_02X\r\n";
+  text[EditedFilerRecord] = std::string(556, ' ') + "F2406_01 F2406_02X\r\n";
   Field(213, 4, "X", keycode::kEnter);
   PrepareF24TelematicFile(*lib, state, text);
   EXPECT_EQ(state[TargetField], 5);
-  // A date far ahead is worth a warning once; then the builder runs, when
-  // the program has wired it.
+  // A date far ahead is worth a warning once; then the builder runs, or is
+  // said to be not available.
   Field(213, 5, "31122026", keycode::kEnter, 522, 8);
   PrepareF24TelematicFile(*lib, state, text);
   EXPECT_EQ(state[FieldError], 99);
-  int built = 0;
-  lib->ProgramModule<FilerPagesState>().buildF24File = [&built](FormState&, FormText&) { ++built; };
   Field(213, 5, "31122026", keycode::kEnter, 522, 8);
   PrepareF24TelematicFile(*lib, state, text);
-  EXPECT_EQ(state[FieldError], 0);
   EXPECT_EQ(Filer(522, 8), "31122026");
-  EXPECT_EQ(built, 1);
-}
-
-TEST_F(FilerPagesTest, AnUnwiredF24BuilderIsShown) {
-  text[FilerRecordText] = std::string(576, ' ');
-  Field(213, 5, "10012026", keycode::kEnter, 522, 8);
-  PrepareF24TelematicFile(*lib, state, text);
-  PrepareF24TelematicFile(*lib, state, text);
-  EXPECT_TRUE(ScreenShows("F24"));
+  if (FindProcedure(Procedure::kBuildF24TelematicFile) == nullptr) {
+    EXPECT_EQ(state[LinkResultCode], 101);
+    EXPECT_TRUE(ScreenShows("*Programma non ancora operante"));
+  } else {
+    EXPECT_EQ(state[FieldKey], 5);
+  }
 }
 
 }  // namespace

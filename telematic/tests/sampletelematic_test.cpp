@@ -27,11 +27,11 @@ class SampleTelematicTest : public testsupport::SampleInstallationFixture {
 };
 
 TEST_F(SampleTelematicTest, TheVatReturnsFileHoldsTheCompanyReadyForIt) {
-  state[TelematicFileKind] = 2;
+  state[OperationVariant] = 2;
   state[MapNumber] = 205;
   NameVatTelematicFile(*lib, state, text);
-  EXPECT_EQ(text::FieldOf(text[FilerRecordText], 5, 11), "04567890902");
-  EXPECT_EQ(text::FieldOf(text[FilerRecordText], 333, 18), "________ IVA06_01X");
+  EXPECT_EQ(text::FieldOf(text[EditedFilerRecord], 5, 11), "04567890902");
+  EXPECT_EQ(text::FieldOf(text[EditedFilerRecord], 333, 18), "________ IVA06_01X");
   platform->files.Close(3);
 
   platform->input()->Append(ParseKeyScript("{Wait 100}{Enter}"));

@@ -87,8 +87,8 @@ class VatTelematicTest : public testsupport::TelematicWorld {
     folder.Write("KEVULTTC", layout);
     folder.Write("KEVULIVA.USE", Filer(false));
     folder.Write("KEVULENT.USE", Filer(false));
-    state[TelematicFileKind] = kVatReturnRegister;
-    text[FilerRecordText] = Filer(false);
+    state[OperationVariant] = kVatReturnRegister;
+    text[EditedFilerRecord] = Filer(false);
   }
   void Build(const std::string& keys = "{Wait 100}{Enter}") {
     Keys(keys);
@@ -126,7 +126,7 @@ TEST_F(VatTelematicTest, ANewFileHoldsTheReadyCompaniesAndIsLogged) {
 
 TEST_F(VatTelematicTest, BuildingTheLastFileAgainTakesTheCompaniesSentToo) {
   Zazave("IVA06_01", "the file sent before");
-  text[FilerRecordText] = Filer(true);
+  text[EditedFilerRecord] = Filer(true);
   Build();
   ExpectLeftWith("File telematico preparato: 2 ditte");
   EXPECT_EQ(FromZazave("IVA06_01"), kHeader + kCaffe + kBeta + Record({{1, "Z"}, {16, "000000002"}}));
@@ -134,8 +134,8 @@ TEST_F(VatTelematicTest, BuildingTheLastFileAgainTakesTheCompaniesSentToo) {
 }
 
 TEST_F(VatTelematicTest, TheCommunicationReadsItsOwnTableStatusAndRegister) {
-  state[TelematicFileKind] = kCommunicationRegister;
-  text[FilerRecordText] = Filer(false, "________", "IVC06_01");
+  state[OperationVariant] = kCommunicationRegister;
+  text[EditedFilerRecord] = Filer(false, "________", "IVC06_01");
   Build();
   ExpectLeftWith("File telematico preparato: 1 ditte");
   EXPECT_EQ(FromZazave("IVC06_01"), kHeader + kBeta + Record({{1, "Z"}, {16, "000000001"}}));
@@ -194,17 +194,17 @@ TEST_P(VatTelematicFailure, LeavesFilesMarksAndLogAsTheyWere) {
 }
 
 const FailureCase kFailures[] = {
-        FailureCase{"another kind", [](VatTelematicTest& w) { w.state[TelematicFileKind] = 3; }, "",
+        FailureCase{"another kind", [](VatTelematicTest& w) { w.state[OperationVariant] = 3; }, "",
                     "*Errore P%(499)= 3"},
         FailureCase{"no box ticked",
-                    [](VatTelematicTest& w) { w.text[FilerRecordText] = text::LeftIn("ROSSI", 350) + "\r\n"; }, "",
+                    [](VatTelematicTest& w) { w.text[EditedFilerRecord] = text::LeftIn("ROSSI", 350) + "\r\n"; }, "",
                     "*Nome del file telematico non definito"},
-        FailureCase{"a filer record cut short", [](VatTelematicTest& w) { w.text[FilerRecordText] = "ROSSI"; }, "",
+        FailureCase{"a filer record cut short", [](VatTelematicTest& w) { w.text[EditedFilerRecord] = "ROSSI"; }, "",
                 "*Nome del file telematico non definito"},
-    FailureCase{"no name", [](VatTelematicTest& w) { w.text[FilerRecordText] = Filer(true, "________"); }, "",
+    FailureCase{"no name", [](VatTelematicTest& w) { w.text[EditedFilerRecord] = Filer(true, "________"); }, "",
                     "*Nome del file telematico non definito"},
         FailureCase{"a name that leaves the folder",
-                    [](VatTelematicTest& w) { w.text[FilerRecordText] = Filer(false, "", "..\\KEVUL"); }, "",
+                    [](VatTelematicTest& w) { w.text[EditedFilerRecord] = Filer(false, "", "..\\KEVUL"); }, "",
                     "*Nome del file telematico non definito"},
         FailureCase{"an empty telematic folder",
                     [](VatTelematicTest& w) { std::filesystem::remove(w.folder.path() / "ZAZAVE" / "KEVULDP1.ARJ"); w.Kill("IVA06_02"); },

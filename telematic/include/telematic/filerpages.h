@@ -16,18 +16,14 @@
 
 #include "common/engine/formstate.h"
 #include "common/text/taxid.h"
-#include "forms/archive.h"
 
 namespace kevul {
 
 struct Library;
 
-// What the pages keep for the program's run, and the builder of the F24
-// file, which the program wires in (an unwired builder is shown on the
-// message line).
+// What the pages keep for the program's run.
 struct FilerPagesState {
   TaxIdState taxId;
-  FormStatusHook buildF24File;
 };
 
 // Operation 13: the clean-up of \ZAZAVE\, the filer page 210 with the
@@ -38,7 +34,8 @@ void PrepareVatTelematicFile(Library& lib, FormState& state, FormText& text);
 // Operation 14: the same for the F24, page 212.
 void NameF24TelematicFile(Library& lib, FormState& state, FormText& text);
 // Opens map 213; then its two boxes, the payment date and the build of the
-// F24 file.
+// F24 file (the operations' procedure; one not in the build is refused as
+// not available).
 void PrepareF24TelematicFile(Library& lib, FormState& state, FormText& text);
 
 }  // namespace kevul
