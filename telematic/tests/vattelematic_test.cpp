@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/base/textutil.h"
+#include "platform/dospath.h"
 #include "forms/registers.h"
 #include "layout_lines.h"
 #include "telematic/places.h"
@@ -157,13 +158,17 @@ TEST_F(VatTelematicTest, ACompanyWithoutARequiredValueIsDiscarded) {
   EXPECT_TRUE(ScreenShows("ESC=rinuncia"));
 }
 
-TEST_F(VatTelematicTest, EscOnTheSummaryWithDiscardsMarksNothingAndLogsNoCompany) {
-  Regenerate(std::string(kArchive).replace(std::string(kArchive).rfind("status 32 i"), 11, "status 32 c"));
-  Build("{Wait 100}{Esc}");
-  ExpectLeftWith("*Operazione annullata");
-  EXPECT_TRUE(InZazave("IVA06_02"));
-  EXPECT_EQ(Status(1), 'c');
-  EXPECT_EQ(Log(), RegisterLogLine("IVA06_02", " 1/01/26 09:00", 0, 1));
+// The messages of a company discarded stay on the message line when no
+// company is written; the first ("manca" and the value's description)
+// stood for four seconds after the company's own second.
+TEST_F(VatTelematicTest, ADiscardedCompanyIsToldOnTheMessageLine) {
+  Regenerate("table 20 4\nlist 2\ncompany GAMMA\n  field 20/002/14:11 9\n  status 32 c\n");
+  const std::int64_t before = platform->virtualClock()->Micros();
+  Build("");
+  ExpectLeftWith("*Nessuna ditta pronta per la trasmissione");
+  EXPECT_TRUE(ScreenShows("*Ditta GAMMA scartata"));
+  EXPECT_GE(platform->virtualClock()->Micros() - before, 5'000'000);
+  EXPECT_FALSE(InZazave("IVA06_02"));
 }
 
 // Every failure: its message, the filer pages left, no file, no mark, no
@@ -242,6 +247,19 @@ TEST_F(VatTelematicTest, ADamagedArchiveRecordEndsTheBuildWithItsKey) {
   Build();
   ExpectLeftWith("*Errore di lettura dell'archivio 20001");
   EXPECT_EQ(FromZazave("IVA06_02"), "the file of before");
+  EXPECT_EQ(Status(1), 'c');
+  EXPECT_EQ(Log(), "");
+}
+
+// A file of that name that cannot be replaced (read-only): the build ends
+// in error and the file stays as it was.
+TEST_F(VatTelematicTest, AFileThatCannotBeReplacedIsNotAccessible) {
+  Zazave("IVA06_02", "the file of before");
+  ASSERT_EQ(platform->files.SetAttributes("\\ZAZAVE\\IVA06_02", dosattr::ReadOnly), DosError::None);
+  Build();
+  ExpectLeftWith("*File telematico IVA06_02 non accessibile");
+  EXPECT_EQ(FromZazave("IVA06_02"), "the file of before");
+  EXPECT_FALSE(InZazave("IVA06_02.$$$"));
   EXPECT_EQ(Status(1), 'c');
   EXPECT_EQ(Log(), "");
 }
