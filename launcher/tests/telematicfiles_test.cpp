@@ -7,6 +7,7 @@
 #include <string>
 
 #include "suite_fixture.h"
+#include "telematic/operations.h"
 #include "telematic/operationsstart.h"
 
 namespace kevul {
@@ -64,8 +65,8 @@ TEST_F(TelematicFiles, TheCommunicationWithoutACompanyReadyTellsSo) {
   EXPECT_EQ(ProgramFile("KEVULENT.USE").substr(20, 2), "10");
 }
 
-// The F24 filer page (its fields and file are the F24 file's) opens, and
-// Esc leaves it for the operations list.
+// The F24 filer page opens on a company's block, and Esc leaves it for the
+// operations list.
 TEST_F(TelematicFiles, TheF24FilerPageOpensAndEscLeavesIt) {
   // "File telematico versamenti mod. F24", entry 18.
   Run(kToOperations + Downs(16) + "{Enter}{Wait 2}");
@@ -76,6 +77,24 @@ TEST_F(TelematicFiles, TheF24FilerPageOpensAndEscLeavesIt) {
   EXPECT_EQ(run.failure, "key script ended in KEVUL6");
   EXPECT_FALSE(ScreenShows("Fornitore del file F24")) << Screen();
   EXPECT_TRUE(ScreenShows("  File telematico versamenti mod. F24")) << Screen();
+}
+
+// A company as filer: its block filled, the file chosen and the payment
+// date given, the F24 file's builder is called (said not available while
+// the F24 file is not in the build).
+TEST_F(TelematicFiles, TheF24FilerPagesLeadToTheF24FilesBuilder) {
+  std::string keys = kToOperations + Downs(16) + "{Enter}{Wait 2}";
+  for (const char* typed : {"04567890902", "14", "1", "1", "", "ALFA SRL", "ROMA", "RM", "VIA ROMA 1", "00100", "ROMA",
+                            "RM", "VIA ROMA 1", "00100"})
+    keys += std::string(typed) + "{Enter}{Wait 1}";
+  Run(keys + "{Wait 1}");
+  EXPECT_TRUE(ScreenShows("Nuovo file             F2406_01   preparare (X) ....... X")) << Screen();
+  block = std::make_unique<SharedBlock>();
+  Run(keys + "{Wait 1}{Enter}{Wait 1}31122026{Enter}{Wait 2}");
+  EXPECT_TRUE(ScreenShows("Data di versamento (ggmmaaaa) ............... 31122026")) << Screen();
+  if (FindProcedure(Procedure::kBuildF24TelematicFile) == nullptr) {
+    EXPECT_TRUE(ScreenShows("*Programma non ancora operante")) << Screen();
+  }
 }
 
 }  // namespace
