@@ -84,13 +84,17 @@ TEST_F(TelematicFiles, TheF24FilerPageOpensAndEscLeavesIt) {
 // the F24 file is not in the build).
 TEST_F(TelematicFiles, TheF24FilerPagesLeadToTheF24FilesBuilder) {
   std::string keys = kToOperations + Downs(16) + "{Enter}{Wait 2}";
-  for (const char* typed : {"04567890902", "14", "1", "1", "", "ALFA SRL", "ROMA", "RM", "VIA ROMA 1", "00100", "ROMA",
-                            "RM", "VIA ROMA 1", "00100"})
-    keys += std::string(typed) + "{Enter}{Wait 1}";
+  // The kind of filer (field 2) is a company's already: the cursor passes
+  // it by. A field typed full goes on by itself.
+  for (const char* typed : {"04567890902{Enter}", "1{Enter}", "1{Enter}", "{Enter}", "ALFA SRL{Enter}", "ROMA{Enter}",
+                            "RM", "VIA ROMA 1{Enter}", "00100", "ROMA{Enter}", "RM", "VIA ROMA 2{Enter}", "0019{Enter}"})
+    keys += std::string(typed) + "{Wait 1}";
   Run(keys + "{Wait 1}");
+  EXPECT_FALSE(ScreenShows("*Dato indispensabile")) << Screen();
   EXPECT_TRUE(ScreenShows("Nuovo file             F2406_01   preparare (X) ....... X")) << Screen();
   block = std::make_unique<SharedBlock>();
   Run(keys + "{Wait 1}{Enter}{Wait 1}31122026{Enter}{Wait 2}");
+  EXPECT_FALSE(ScreenShows("*Dato indispensabile")) << Screen();
   EXPECT_TRUE(ScreenShows("Data di versamento (ggmmaaaa) ............... 31122026")) << Screen();
   if (FindProcedure(Procedure::kBuildF24TelematicFile) == nullptr) {
     EXPECT_TRUE(ScreenShows("*Programma non ancora operante")) << Screen();
