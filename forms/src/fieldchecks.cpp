@@ -130,8 +130,9 @@ void R7901(FormsProgram& program, FormState& s, FormText& t) {
   }
 }
 
-void R8001(FormsProgram& program, FormState& s, FormText& t) {
-  Library& lib = program.lib;
+void R8001(FormsProgram& program, FormState& s, FormText& t) { CheckTaxIdField(program.lib, program.taxId, s, t); }
+
+void CheckTaxIdField(Library& lib, TaxIdState& taxId, FormState& s, FormText& t) {
   SharedBlock& shared = lib.shared;
   EditorBlock& editor = lib.editor;
   s[CursorStart] = 0;
@@ -144,7 +145,7 @@ void R8001(FormsProgram& program, FormState& s, FormText& t) {
   editor.FieldText = t[EntryText];
   editor.FieldMask = t[EntryBlank];
   DosCodeTables tables(lib);
-  CheckTaxId(shared, editor, program.taxId, tables);
+  CheckTaxId(shared, editor, taxId, tables);
   PrintField(lib, s, editor.FieldDisplay);
   t[SearchText] = editor.KeyText;
   t[EntryText] = editor.FieldText;

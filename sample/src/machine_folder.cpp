@@ -99,6 +99,10 @@ MachineFolderResult WriteMachineFolder(const std::filesystem::path& root, const 
     if (!WriteFile(drive / "KEVUL" / name, bytes, result)) return result;
   std::error_code ec;
   std::filesystem::create_directories(drive / "ZAZAVE", ec);
+  // ---- Telematic registers and the VAT telematic files ----
+  // The telematic folder as its own installation leaves it: a folder that
+  // holds no file at all counts as not installed.
+  WriteFile(drive / "ZAZAVE" / "LEGGIMI.TXT", "Cartella dei file telematici\r\n", result);
   WriteFile(root / "lpt1.prn", {}, result);
   WriteFile(root / "machine.ini",
             machine + "\n[drives]\nC = c\ncurrent = C:\\KEVUL\n\n[printers]\nLPT1 = file lpt1.prn\nPRN = LPT1\n", result);

@@ -6,6 +6,8 @@
 // (archive save, restore and change of year)
 
 // (telematic registers and files)
+#include "telematic/filerpages.h"
+#include "telematic/telematicregisters.h"
 
 // (F24 telematic file, VAT payment lines)
 
@@ -49,9 +51,9 @@ constexpr OperationSlot kOperations[] = {
 
     {operation::kNothing, [](Library&, FormState&, FormText&) {}},
 
-    {operation::kVatTelematic, nullptr},
+    {operation::kVatTelematic, NameVatTelematicFile},
 
-    {operation::kF24Telematic, nullptr},
+    {operation::kF24Telematic, NameF24TelematicFile},
 
     {operation::kCodeTable, nullptr},
 };
@@ -71,11 +73,14 @@ struct ProcedureSlot {
 
 // One line a procedure; nullptr until its concern provides it.
 constexpr ProcedureSlot kProcedures[] = {
-    {Procedure::kPrepareVatTelematicFile, nullptr},
+    {Procedure::kPrepareVatTelematicFile, PrepareVatTelematicFile},
 
-    {Procedure::kPrepareF24TelematicFile, nullptr},
+    {Procedure::kPrepareF24TelematicFile, PrepareF24TelematicFile},
 
-    {Procedure::kOpenF24Register, nullptr},
+    {Procedure::kOpenF24Register, OpenF24Register},
+
+    // The F24 file's builder, which the F24 telematic file provides.
+    {Procedure::kBuildF24TelematicFile, nullptr},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace kevul {
 
 struct FormsProgram;
 struct Library;
+struct TaxIdState;
 
 // Prints a text at the field being edited (InputRow, InputCol) in the
 // current field's colours, leaving the screen's colour as it was.
@@ -26,5 +27,7 @@ void R7901(FormsProgram& program, FormState& state, FormText& text);
 // and display shown, a wrong one refused with its message and the cursor
 // on the character at fault.
 void R8001(FormsProgram& program, FormState& state, FormText& text);
+// The check of R8001 for a program that keeps the check's memory itself.
+void CheckTaxIdField(Library& lib, TaxIdState& taxId, FormState& state, FormText& text);
 
 }  // namespace kevul

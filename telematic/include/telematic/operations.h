@@ -52,6 +52,8 @@ enum class Procedure {
   kPrepareVatTelematicFile,  // the last-or-new-file page of the VAT and ENT file
   kPrepareF24TelematicFile,  // the last-or-new-file page of the F24 file
   kOpenF24Register,          // the F24 register opened as file 3
+  // (telematic registers and files)
+  kBuildF24TelematicFile,    // the F24 file built, from the last-or-new-file page
 };
 
 // The function of an operation number; nullptr when the number is outside

@@ -44,3 +44,4 @@ inline constexpr TextPlace EditedFilerRecord = KeptListRecord;  // 87
 inline constexpr StatePlace FilerPageMark{485};
 
 }  // namespace kevul
+
