@@ -99,6 +99,9 @@ MachineFolderResult WriteMachineFolder(const std::filesystem::path& root, const 
     if (!WriteFile(drive / "KEVUL" / name, bytes, result)) return result;
   std::error_code ec;
   std::filesystem::create_directories(drive / "ZAZAVE", ec);
+  // The telematic folder as its own installation leaves it: not empty, so
+  // that the telematic files find it installed.
+  WriteFile(drive / "ZAZAVE" / "ZAZAVE.INI", "[ZAZAVE]\r\n", result);
   WriteFile(root / "lpt1.prn", {}, result);
   WriteFile(root / "machine.ini",
             machine + "\n[drives]\nC = c\ncurrent = C:\\KEVUL\n\n[printers]\nLPT1 = file lpt1.prn\nPRN = LPT1\n", result);

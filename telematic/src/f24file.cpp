@@ -36,7 +36,10 @@ namespace kevul {
 
 namespace {
 
-constexpr std::int16_t kLayoutFileNo = 3, kTelematicFileNo = 5;
+// The telematic file is not file 5: the accounting product's open, which
+// the accounting flag of a company asks, closes its journal's number 5
+// whenever it fails.
+constexpr std::int16_t kLayoutFileNo = 3, kTelematicFileNo = 6;
 constexpr std::int16_t kLayoutOpen = 150;     // close first, text input shared
 constexpr std::int16_t kTelematicOpen = 129;  // close first, random exclusive, emptied
 constexpr int kStatusColumn = 39;

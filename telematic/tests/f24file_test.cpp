@@ -11,6 +11,7 @@
 #include "telematic/f24layout.h"
 #include "telematic/places.h"
 #include "payment_world.h"
+#include "sample/kedro_installation.h"
 
 namespace kevul {
 namespace {
@@ -458,6 +459,79 @@ TEST_F(F24FileTest, ARequiredValueMissingIsToldWithTheCompanyAndTheDescription) 
   text[F24FieldDescription].clear();
   FormatF24Field(*lib, state, text);
   EXPECT_EQ(state[F24MissingWindow], 0) << "a value not required may be empty";
+}
+
+}  // namespace
+}  // namespace kevul
+
+namespace kevul {
+namespace {
+
+TEST_F(F24FileTest, TheSampleInstallationHasWhatTheF24FileNeedsAndWritesIt) {
+  testsupport::TempDir machine;
+  sample::MachineFolderOptions options;
+  options.sources = sample::SampleSourceFolder();
+  const sample::MachineFolderResult made = sample::WriteMachineFolder(machine.path(), options);
+  ASSERT_TRUE(made.ok()) << (made.problems.empty() ? "" : made.problems.front());
+  EXPECT_TRUE(std::filesystem::is_regular_file(machine.path() / "c" / "ZAZAVE" / "ZAZAVE.INI"))
+      << "the telematic folder is installed";
+  EXPECT_TRUE(std::filesystem::is_regular_file(machine.path() / "c" / "KEVUL" / "KEVULF24"));
+
+  // The sample's own layout table over its company ready for the F24.
+  Ready({kBianchi});
+  Build();
+  const std::string file = File();
+  ASSERT_EQ(file.size(), 4 * kRecord) << Message();
+  const std::string header = Rec(file, 1), company = Rec(file, 2), payment = Rec(file, 3);
+  EXPECT_EQ(header.substr(0, 1), "A");
+  EXPECT_EQ(header.substr(20, 2), "04") << "the filer's fields";
+  EXPECT_EQ(header.substr(599, 5), "00001");
+  EXPECT_EQ(company.substr(0, 9), "M00000001");
+  EXPECT_EQ(company.substr(9, 11), "02345670125");
+  EXPECT_EQ(company.substr(25, 25), text::LeftIn("BIANCHI FERRAMENTA S.R.L.", 25));
+  EXPECT_EQ(company.substr(86, 18), "15-01-202615012026");
+  EXPECT_EQ(company.substr(104, 15), "000.102 BIANCHI");
+  EXPECT_EQ(payment.substr(0, 9), "V00000001");
+  EXPECT_EQ(payment.substr(21, 30), std::string(30, '0'));
+  EXPECT_EQ(Rec(file, 4).substr(0, 10), "Z000000001");
+  EXPECT_EQ(ListLetter(kBianchi, kF24Status), 't');
+  EXPECT_EQ(Message(), "File F24 preparato. 1 ditte");
+}
+
+}  // namespace
+}  // namespace kevul
+
+namespace kevul {
+namespace {
+
+TEST_F(F24FileTest, TheAccountingFlagTellsAClosingRecordedInTheAccountingProduct) {
+  shared.ProgramDir = "C:\\KEVUL";
+  sample::Installation product;
+  product.windowsFolder.clear();
+  for (const char* code : {"000101", "000103"}) {
+    sample::CompanyArchive a;
+    a.company = code;
+    a.folder = std::string("0") + (code + 2);
+    a.year.year = "05";
+    a.hasJournal = false;
+    if (std::string_view(code) == "000101") {
+      a.year.firstDay = "010105";
+      a.year.lastDay = "311205";
+    }
+    product.archives.push_back(a);
+  }
+  const auto written = sample::WriteInstallation(product, folder.path());
+  ASSERT_TRUE(written.ok()) << (written.problems.empty() ? "" : written.problems.front());
+  WriteLayout({Constant('A', 1, "A"), End('A'), Constant('M', 1, "M"), Computed('M', 2, 2, 1), End('M'),
+               Constant('Z', 1, "Z"), End('Z')});
+  Ready({kCaffe, kBianchi, kNeri});
+  Build();
+  const std::string file = File();
+  ASSERT_EQ(file.size(), 5 * kRecord) << Message();
+  EXPECT_EQ(Rec(file, 2).substr(0, 2), "M1") << "a closing recorded";
+  EXPECT_EQ(Rec(file, 3).substr(0, 2), "M0") << "a company the product does not hold; the file goes on";
+  EXPECT_EQ(Rec(file, 4).substr(0, 2), "M0");
+  EXPECT_FALSE(platform->files.IsOpen(kProductFile)) << "the product's archive is closed again";
 }
 
 }  // namespace

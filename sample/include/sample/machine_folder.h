@@ -9,7 +9,7 @@
 //                         current folder C:\KEVUL, LPT1 = ROOT/lpt1.prn
 //   ROOT/c/KEVUL/...      the suite's files (sample/installation, sample/forms)
 //   ROOT/c/KEVUL/KEVULLAS/ the laser's overlays and soft fonts
-//   ROOT/c/ZAZAVE/        the telematic folder, empty
+//   ROOT/c/ZAZAVE/        the telematic folder, with its own ZAZAVE.INI
 //   ROOT/lpt1.prn         the printer sink
 #pragma once
 
