@@ -360,6 +360,7 @@ void RunLine(Build& b, const F24LayoutLine& line) {
 void Pass(Build& b, std::string_view types, bool untilFirstRecord) {
   b.skip = false;
   b.person = false;
+  b.chosenDate = b.paymentDate;  // until a computed value 06 chooses another
   b.Blank();
   for (const F24LayoutLine& line : b.lines) {
     if (types.find(line.type) == std::string_view::npos) continue;

@@ -113,6 +113,18 @@ TEST_F(VatLinesTest, FromTheOperationsListThePeriodIsAskedOnItsPageAndFromThePag
   EXPECT_EQ(queries.front(), "KEVULARC.04 06") << "the advance reads the previous year's copy";
   EXPECT_EQ(state[LinkResultCode], 118);
   EXPECT_EQ(shownWith, -9) << "the dispatcher shows the result";
+
+  // The annual balance is the forms program's own run.
+  text[VatPeriodText] = "DA05";
+  text[ChosenOperationLine] = std::string(kOneCompany);
+  OnlyEntry(kCaffe);
+  shownWith = 0;
+  DateKeys();
+  Operation4(*lib, state, text);
+  EXPECT_EQ(state[LinkResultCode], 95) << "the one company has no balance to pay";
+  EXPECT_EQ(state[PopupMap], -323);
+  EXPECT_EQ(F24(kCaffe, 4, 64, 4), "    ") << "a balance of nothing leaves the F24 empty";
+  EXPECT_EQ(shownWith, -9);
 }
 
 TEST_F(VatLinesTest, TheAdvanceFollowsThePreviousAndTheCurrentKindOfPayer) {
