@@ -30,7 +30,6 @@
 #include "telematic/f24layout.h"
 #include "telematic/formsservices.h"
 #include "telematic/places.h"
-#include "telematic/registerlog.h"
 
 namespace kevul {
 
@@ -50,6 +49,7 @@ constexpr int kCrLfColumn = 1899;
 constexpr int kHundredthsWidth = 15;
 constexpr std::int16_t kLeavePages = 5, kBuildEnded = -2, kRedrawAfterBuild = 4;
 constexpr double kCompanyPause = 1, kCancelPause = 1;
+constexpr std::string_view kTelematicFolder = "\\ZAZAVE\\";
 constexpr int kMessageLineEnd = 81;
 constexpr std::string_view kInterrupted = "*Preparazione file telematico interrotta";
 
@@ -507,11 +507,17 @@ std::string Ending(Build& b) {
   }
   MarkTransmitted(b);
   b.state[PopupState] = kRedrawAfterBuild;
-  AppendRegisterLogLine(b.lib, kF24RegisterFile, b.name, b.written, b.discarded);
+  if (const F24FileServices& services = F24FileServicesOf(b.lib); services.logBuild) {
+    services.logBuild(b.lib, b.name, b.written, b.discarded);
+  } else {
+    ReportMissingService(b.lib, "registro F24");
+  }
   return message;
 }
 
 }  // namespace
+
+F24FileServices& F24FileServicesOf(Library& lib) { return lib.ProgramModule<F24FileServices>(); }
 
 void BuildF24TelematicFile(Library& lib, FormState& state, FormText& text) {
   F24FileState& memory = lib.ProgramModule<F24FileState>();

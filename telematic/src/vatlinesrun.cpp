@@ -23,7 +23,7 @@ constexpr std::int16_t kResultAfterField = -2, kResultRedraw = 3;
 
 Range RangeOf(const Library& lib, const FormState& state, const FormText& text) {
   Range r;
-  r.all = text::Mid(text[ChosenOperationLine], kAllMarkColumn, kAllMark.size()) == kAllMark;
+  r.all = text::Mid(text[KeptOperationLine], kAllMarkColumn, kAllMark.size()) == kAllMark;
   if (r.all) {
     r.first = 1;
     r.last = lib.shared.CompanyCount;

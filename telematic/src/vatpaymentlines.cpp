@@ -34,7 +34,7 @@ void Operation4(Library& lib, FormState& state, FormText& text) {
     state[OptionsListFile] = 0;
     state[DescriptionOff] = kRunOnConfirmation;
     text[VatPeriodText].clear();
-    text[ChosenOperationLine] = text[FileBuffers(3)];
+    text[KeptOperationLine] = text[FileBuffers(3)];
     return;
   }
   const std::string period = text[VatPeriodText];

@@ -74,6 +74,9 @@ LineSpec End(char type) { return {type, 0, 0, 0, 0, 0, 0, "F", "", "", 0, false}
 class F24FileTest : public testsupport::PaymentWorld {
  public:
   F24FileTest() {
+    F24FileServicesOf(*lib).logBuild = [this](Library&, std::string_view name, int written, int discarded) {
+      logged += std::string(name) + " " + std::to_string(written) + " " + std::to_string(discarded) + ";";
+    };
     ClearListColumn(kF24Status);
     filer.assign(576, ' ');
     Filer(21, "04");
@@ -113,10 +116,9 @@ class F24FileTest : public testsupport::PaymentWorld {
   static std::string Rec(const std::string& file, std::size_t n) {
     return file.size() >= n * kRecord ? file.substr((n - 1) * kRecord, kRecord) : std::string();
   }
-  std::string Register() {
-    return std::filesystem::exists(folder.path() / "KEVULF24.USE") ? folder.Read("KEVULF24.USE") : std::string();
-  }
+  std::string Register() { return logged; }
   std::string filer;
+  std::string logged;  // the builds logged: name, written, discarded
 };
 
 TEST(F24LayoutLineTest, EachColumnOfALineIsReadAndADamagedNumberReadsAsNothing) {
@@ -217,10 +219,7 @@ TEST_F(F24FileTest, TheFileHoldsTheHeaderTheReadyCompaniesAndTheTrailerAndTheCom
   EXPECT_EQ(ListLetter(kBianchi, kF24Status), 'c') << "a discarded company keeps its letter";
   EXPECT_EQ(ListLetter(kNeri, kF24Status), 't');
   EXPECT_EQ(Message(), "File F24 preparato. 2 ditte valide, 1 scartate");
-  const std::string log = Register();
-  ASSERT_EQ(log.size(), 32u) << log;
-  EXPECT_EQ(log.substr(0, 21), "F2406_02  1/01/26 09:") << "name, date and time of the build";
-  EXPECT_EQ(log.substr(23), "   2  1\r\n") << "written and discarded";
+  EXPECT_EQ(Register(), "F2406_02 2 1;") << "the build is logged with its companies written and discarded";
   EXPECT_EQ(state[FieldError], -2);
   EXPECT_EQ(state[FieldKey], 5);
   EXPECT_EQ(state[PopupState], 4);

@@ -66,7 +66,7 @@ class VatLinesTest : public testsupport::PaymentWorld {
   }
   void Period(const std::string& period, std::string_view line = kAllCompanies) {
     text[VatPeriodText] = period;
-    text[ChosenOperationLine] = std::string(line);
+    text[KeptOperationLine] = std::string(line);
   }
   void OnlyEntry(int entry) {
     state[SavedListPosition + 4] = static_cast<std::int16_t>(entry);
@@ -100,7 +100,7 @@ TEST_F(VatLinesTest, FromTheOperationsListThePeriodIsAskedOnItsPageAndFromThePag
   EXPECT_EQ(state[SignMode], 0);
   EXPECT_EQ(state[KeepEntryTexts], -5);
   EXPECT_EQ(text[VatPeriodText], "");
-  EXPECT_EQ(text[ChosenOperationLine], kAllCompanies);
+  EXPECT_EQ(text[KeptOperationLine], kAllCompanies);
   EXPECT_TRUE(queries.empty()) << "nothing else is done";
 
   state[MapNumber] = 208;
@@ -116,7 +116,7 @@ TEST_F(VatLinesTest, FromTheOperationsListThePeriodIsAskedOnItsPageAndFromThePag
 
   // The annual balance is the forms program's own run.
   text[VatPeriodText] = "DA05";
-  text[ChosenOperationLine] = std::string(kOneCompany);
+  text[KeptOperationLine] = std::string(kOneCompany);
   OnlyEntry(kCaffe);
   shownWith = 0;
   DateKeys();

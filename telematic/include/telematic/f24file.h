@@ -4,10 +4,12 @@
 // 1900 characters in "\ZAZAVE\": one header record, per company its company
 // record and its payment records, and a trailer. Started from the F24
 // filer's second page with the filer record in F24FilerText; the companies
-// written get "t", and the register "KEVULF24.USE" a log line.
+// written get "t", and the register "KEVULF24.USE" a log line (through
+// F24FileServices).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +22,6 @@ struct Library;
 inline constexpr int kF24RecordLength = 1900;
 inline constexpr int kF24LastDataColumn = 1898;  // CR LF in 1899-1900
 inline constexpr std::string_view kF24LayoutFile = "KEVULF24";
-inline constexpr std::string_view kF24RegisterFile = "KEVULF24.USE";
-inline constexpr std::string_view kTelematicFolder = "\\ZAZAVE\\";
 
 // The F24 filer record's columns the build reads.
 namespace f24filer {
@@ -49,6 +49,14 @@ struct F24FileState {
   bool readFailed = false;  // a record of the archive could not be read
   std::string label;        // the company being written, for the messages
 };
+
+// The register's part of a build, which the telematic registers provide
+// and the program wires: the log line of the file built, appended to
+// "KEVULF24.USE". Unwired, the build shows it and the file is not logged.
+struct F24FileServices {
+  std::function<void(Library&, std::string_view name, int written, int discarded)> logBuild;
+};
+F24FileServices& F24FileServicesOf(Library& lib);
 
 // A value of the archive laid into a field of width `width` by its kind.
 std::string FormatF24Value(int kind, std::string_view value, int width);

@@ -48,7 +48,7 @@ inline constexpr StatePlace FilerPageFresh = JobKind;
 // The period request of the VAT payment lines: the period typed on its page
 // and the operations-list line chosen, kept across the page.
 inline constexpr TextPlace VatPeriodText = FieldValueText;
-inline constexpr TextPlace ChosenOperationLine = OneCompanyMark;
+inline constexpr TextPlace KeptOperationLine = OneCompanyMark;
 inline constexpr std::array kF24FileTextPlaces{PlaceSpan{F24RecordText.index, 1}};
 static_assert(OwnTextPlacesFit(kF24FileTextPlaces) && Disjoint(kF24FileTextPlaces, kOperationsTextPlaces));
 
