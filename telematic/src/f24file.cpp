@@ -523,7 +523,7 @@ void BuildF24TelematicFile(Library& lib, FormState& state, FormText& text) {
   F24FileState& memory = lib.ProgramModule<F24FileState>();
   memory = {};
   Build b(lib, state, text, FormsServicesOf(lib), memory);
-  b.filer = text[F24FilerText];
+  b.filer = text[EditedFilerRecord];
   const std::string today = lib.platform.clock().DateText();
   b.todayKey = DateKey(today);
   const std::string filerDate = text::FieldOf(b.filer, f24filer::kPaymentDate, kDateLength);
@@ -558,7 +558,7 @@ void BuildF24TelematicFile(Library& lib, FormState& state, FormText& text) {
   state[RecordsPerEntry] = keptPerEntry;
   state[FieldError] = kBuildEnded;
   state[FieldKey] = kLeavePages;
-  state[FilerPageFresh] = 0;
+  state[FilerPageMark] = 0;
   state[CurrentActivity] = 0;
   lib.shared.CurrentCompany = 0;
   lib.shared.ActivityFlag = 0;

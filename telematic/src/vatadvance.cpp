@@ -22,6 +22,7 @@
 #include "forms/places.h"
 #include "forms/vattype.h"
 #include "telematic/formsservices.h"
+#include "telematic/linkoperation.h"
 #include "telematic/places.h"
 #include "telematic/vatpaymentlines.h"
 #include "vatlinesrun.h"
@@ -41,6 +42,8 @@ constexpr double kMessagePause = 2;
 constexpr double kLireMinimum = 200, kEuroMinimum = 103.29;
 constexpr double kAdvanceShare = 0.88;
 constexpr std::int16_t kEuro = -2;
+// A result the dispatcher has no text for: the run leaves its own message.
+constexpr std::int16_t kPreviousYearMissing = 118;
 
 // The previous year's fields (quadro 20) after the company's code.
 constexpr std::string_view kBaseField = "2004203611";
@@ -113,15 +116,15 @@ void WriteVatAdvanceLines(Library& lib, FormState& state, FormText& text) {
   Advance a{lib, state, text, FormsServicesOf(lib), services};
   if (!RunProgramHook(lib, services.checkAccountingLink, "collegamento contabilità"_cp, state, text) ||
       !services.readArchiveField || !services.readAccountingVatPeriod) {
-    state[LinkResultCode] = vatlines::kNotAvailable;
+    state[LinkResultCode] = linkresult::kNotAvailable;
     return;
   }
-  if (state[LinkResultCode] > vatlines::kDone) return;
+  if (state[LinkResultCode] > linkresult::kDone) return;
 
   const std::string yy = text::TwoDigits(state[TaxYear] - 1);
   if (!OpenPreviousYear(a, yy)) {
-    lib.shared.StatusCode = vatlines::kPreviousYearMissing;
-    state[LinkResultCode] = vatlines::kPreviousYearMissing;
+    lib.shared.StatusCode = kPreviousYearMissing;
+    state[LinkResultCode] = kPreviousYearMissing;
     lib.shared.MessageText = "*Archivio KEVUL " + yy + " non disponibile";
     ClosePreviousYear(a);
     return;
@@ -131,20 +134,20 @@ void WriteVatAdvanceLines(Library& lib, FormState& state, FormText& text) {
   if (!vatlinesrun::ReopenArchive(lib, vatlinesrun::kArchiveExclusive)) {
     // Another operator has the archive: it is opened again as it was.
     vatlinesrun::ReopenArchive(lib, vatlinesrun::kArchiveShared);
-    state[LinkResultCode] = vatlines::kArchiveInUse;
+    state[LinkResultCode] = linkresult::kUsersConnected;
     ClosePreviousYear(a);
     return;
   }
 
   const vatlinesrun::Range range = vatlinesrun::RangeOf(lib, state, text);
   bool interrupted = false, written = false;
-  std::int16_t last = vatlines::kDone;  // the result of the last company examined
+  std::int16_t last = linkresult::kDone;  // the result of the last company examined
   for (int n = range.first; n <= range.last && !interrupted; ++n) {
     if (EscPressed(lib)) {
       interrupted = true;
       break;
     }
-    std::int16_t result = vatlines::kDone;
+    std::int16_t result = linkresult::kDone;
     const Entry entry = vatlinesrun::ReadEntry(a.forms, state, text, n);
     if (entry.empty()) continue;
     state[CurrentActivity] = ClampInt16(entry.block);
@@ -165,15 +168,15 @@ void WriteVatAdvanceLines(Library& lib, FormState& state, FormText& text) {
     } else if (previous == 1) {
       base = Sum(a, code, kTypeOneFields);
     } else {
-      result = vatlines::kTypeUnknown;
+      result = linkresult::kPeriodicityUnknown;
     }
-    if (result != vatlines::kTypeUnknown) credit = ReadArchiveNumber(lib, kCreditField);
+    if (result != linkresult::kPeriodicityUnknown) credit = ReadArchiveNumber(lib, kCreditField);
 
     if (base > 0) {
       kind = CurrentKind(a, entry.code, previous);
       if (kind == -1) {
         base = credit = 0;
-        result = vatlines::kTypeUnknown;
+        result = linkresult::kPeriodicityUnknown;
       } else if (previous > 0 && kind == 0) {
         base = std::trunc(base / 3 + 0.5);
       } else if (previous == 0 && kind > 0) {
@@ -183,7 +186,7 @@ void WriteVatAdvanceLines(Library& lib, FormState& state, FormText& text) {
         base = state[Currency] == kEuro ? std::trunc(base * 100 + 0.5) / 100 : std::trunc(base + 0.499);
       }
     }
-    if (result == vatlines::kTypeUnknown) {
+    if (result == linkresult::kPeriodicityUnknown) {
       lib.shared.StatusCode = 0;
       lib.shared.MessageText =
           "*Ditta n." + vatlinesrun::SignedNumber(n) + ": non determinato se mensile/trimestrale";
@@ -225,13 +228,13 @@ void WriteVatAdvanceLines(Library& lib, FormState& state, FormText& text) {
     if (lib.shared.KeyCode == keycode::kEsc) interrupted = true;
   }
 
-  state[LinkResultCode] = last < vatlines::kTypeUnknown ? vatlines::kDone : last;
+  state[LinkResultCode] = last < linkresult::kPeriodicityUnknown ? linkresult::kDone : last;
   state[FieldSelector] = directory::kRelease;
   CompanyDirectory(a.forms.directory, lib, state, text);
   vatlinesrun::ReopenArchive(lib, vatlinesrun::kArchiveShared);
-  const std::int16_t nothing = state[LinkResultCode] != vatlines::kDone ? state[LinkResultCode]
-                               : range.all                              ? vatlines::kNoLines
-                                                                        : vatlines::kNoLineOfOne;
+  const std::int16_t nothing = state[LinkResultCode] != linkresult::kDone ? state[LinkResultCode]
+                               : range.all                              ? linkresult::kNoCompanyFit
+                                                                        : linkresult::kCompanyNotFit;
   vatlinesrun::EndRun(state, interrupted, written, vatlines::kAdvanceWrittenPopup, nothing);
   ClosePreviousYear(a);
 }

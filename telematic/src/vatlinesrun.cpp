@@ -8,6 +8,7 @@
 #include "forms/companydirectory.h"
 #include "forms/formsprogram.h"
 #include "forms/places.h"
+#include "telematic/linkoperation.h"
 #include "telematic/places.h"
 #include "telematic/vatpaymentlines.h"
 
@@ -60,7 +61,7 @@ bool ReopenArchive(Library& lib, std::int16_t mode) {
 
 void EndRun(FormState& state, bool interrupted, bool written, std::int16_t writtenPopup, std::int16_t nothing) {
   if (interrupted) {
-    state[LinkResultCode] = vatlines::kInterrupted;
+    state[LinkResultCode] = linkresult::kInterrupted;
     return;
   }
   state[PopupMap] = written ? writtenPopup : vatlines::kNothingWrittenPopup;

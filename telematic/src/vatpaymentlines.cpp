@@ -10,13 +10,14 @@
 #include "forms/paymentlines.h"
 #include "forms/places.h"
 #include "telematic/formsservices.h"
+#include "telematic/linkoperation.h"
+#include "telematic/operations.h"
 #include "telematic/places.h"
 
 namespace kevul {
 
 namespace {
 constexpr int kPeriodColumn = 117;
-constexpr std::int16_t kShowResult = -9;
 constexpr std::int16_t kPopupKeyPage = 5;
 constexpr std::int16_t kRunOnConfirmation = -5;
 constexpr std::string_view kBalance = "DA", kAdvance = "AC";
@@ -34,7 +35,7 @@ void Operation4(Library& lib, FormState& state, FormText& text) {
     state[OptionsListFile] = 0;
     state[DescriptionOff] = kRunOnConfirmation;
     text[VatPeriodText].clear();
-    text[KeptOperationLine] = text[FileBuffers(3)];
+    text[KeptOperationLine] = text[OperationLineText];
     return;
   }
   const std::string period = text[VatPeriodText];
@@ -47,8 +48,8 @@ void Operation4(Library& lib, FormState& state, FormText& text) {
   } else {
     WriteVatPeriodicLines(lib, state, text);
   }
-  state[FieldSelector] = kShowResult;
-  RunProgramHook(lib, VatPaymentServicesOf(lib).showOperationResult, "risultato dell'operazione", state, text);
+  state[OperationNumber] = operation::kShowResult;
+  RunLinkOperation(lib, state, text);
 }
 
 void ReadPreviousVatType(Library& lib, FormState& state, FormText& text) {

@@ -23,6 +23,7 @@
 #include "forms/vattype.h"
 #include "platform/cp437.h"
 #include "telematic/formsservices.h"
+#include "telematic/linkoperation.h"
 #include "telematic/places.h"
 #include "telematic/vatpaymentlines.h"
 #include "vatlinesrun.h"
@@ -91,15 +92,15 @@ void WriteVatPeriodicLines(Library& lib, FormState& state, FormText& text) {
   VatPaymentServices& services = VatPaymentServicesOf(lib);
   FormsProgram& forms = FormsServicesOf(lib);
   if (!RunProgramHook(lib, services.checkAccountingLink, "collegamento contabilità"_cp, state, text)) {
-    state[LinkResultCode] = vatlines::kNotAvailable;
+    state[LinkResultCode] = linkresult::kNotAvailable;
     return;
   }
-  if (state[LinkResultCode] > vatlines::kDone) return;
+  if (state[LinkResultCode] > linkresult::kDone) return;
   ShowMessage(lib);
   const std::string period = text[VatPeriodText];
   Period p;
   if (!ReadPeriod(period, p)) {
-    state[LinkResultCode] = vatlines::kPeriodNotValid;
+    state[LinkResultCode] = linkresult::kBadPeriod;
     return;
   }
   text[PaymentDate].clear();
@@ -150,7 +151,7 @@ void WriteVatPeriodicLines(Library& lib, FormState& state, FormText& text) {
       const int settledYear = text::TwoDigitValue(text::FieldOf(record, kPeriodColumn + 2, 2));
       if (settledYear < 0 || (settledYear + 99) % 100 != p.year) break;
       if (attempt > 0) {
-        result = vatlines::kPeriodNotValid;
+        result = linkresult::kBadPeriod;
         break;
       }
     }
@@ -188,19 +189,19 @@ void WriteVatPeriodicLines(Library& lib, FormState& state, FormText& text) {
       PauseOrKey(lib, kUnavailablePause);
     }
 
-    if (result == vatlines::kPeriodNotValid) {
+    if (result == linkresult::kBadPeriod) {
       text[PaymentPeriodText].clear();
     } else {
-      if (!text[PaymentPeriodText].empty() && text[PaymentPeriodText] != period) result = vatlines::kOtherPeriod;
-      if (kind > 0 && p.month % kMonthsAQuarter != 0) result = vatlines::kMonthNotQuarterly;
+      if (!text[PaymentPeriodText].empty() && text[PaymentPeriodText] != period) result = linkresult::kOtherAccountingPeriod;
+      if (kind > 0 && p.month % kMonthsAQuarter != 0) result = linkresult::kMonthNotQuarterly;
       if (kind == 1 && p.month == kDecember) {
-        result = vatlines::kDecemberQuarterly;
+        result = linkresult::kDecemberNotQuarterly;
         text[PaymentPeriodText].clear();
       }
     }
     // A month a quarterly payer does not pay in takes no amount: its result
     // is what the operator is told.
-    if (text[PaymentPeriodText] == period && result != vatlines::kMonthNotQuarterly) {
+    if (text[PaymentPeriodText] == period && result != linkresult::kMonthNotQuarterly) {
       vat = ReadDecimal(text::FieldOf(record, kVatColumn, kAmountLength)) -
             ReadDecimal(text::FieldOf(record, kFirstLessColumn, kAmountLength)) -
             ReadDecimal(text::FieldOf(record, kSecondLessColumn, kAmountLength));
@@ -211,7 +212,7 @@ void WriteVatPeriodicLines(Library& lib, FormState& state, FormText& text) {
       if (vat < minimum) {
         carried = interest - vat;
         vat = 0;
-        result = vatlines::kBelowMinimum;
+        result = linkresult::kNoVatToPay;
       }
       if (carried != 0) text[PaymentPeriodText] += Digits(carried, kCarriedCode);
       if (vat > 0) text[PaymentDueText] = Digits(vat, kNineDigits);
@@ -233,12 +234,12 @@ void WriteVatPeriodicLines(Library& lib, FormState& state, FormText& text) {
   lib.shared.CurrentCompany = 0;
   CloseCompany(lib, state);
   if (noCode) {
-    state[LinkResultCode] = vatlines::kNotInAccounting;
+    state[LinkResultCode] = linkresult::kNotAccountingCompany;
     return;
   }
-  state[LinkResultCode] = vatlines::kDone;
+  state[LinkResultCode] = linkresult::kDone;
   vatlinesrun::EndRun(state, interrupted, written, vatlines::kPeriodicWrittenPopup,
-                      range.all ? vatlines::kNoLines : (result != 0 ? result : vatlines::kNoLineOfOne));
+                      range.all ? linkresult::kNoCompanyFit : (result != 0 ? result : linkresult::kCompanyNotFit));
   if (range.all && (interrupted || written)) {
     // The list starts next time on the row of this operation.
     std::string& parameters = lib.shared.ParameterRecord;

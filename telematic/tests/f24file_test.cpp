@@ -106,7 +106,7 @@ class F24FileTest : public testsupport::PaymentWorld {
   }
   void Build(const std::string& keys = "{Wait 500}{Enter}") {
     Script(keys);
-    text[F24FilerText] = filer;
+    text[EditedFilerRecord] = filer;
     BuildF24TelematicFile(*lib, state, text);
   }
   std::string File(const std::string& name = "F2406_02") {

@@ -55,7 +55,6 @@ class VatLinesTest : public testsupport::PaymentWorld {
       const auto it = previous.find(query);
       return it == previous.end() ? std::string() : it->second;
     };
-    s.showOperationResult = [this](FormState& st, FormText&) { shownWith = st[FieldSelector]; };
     shared.DataDir.clear();
     state[TaxYear] = 5;
   }
@@ -86,7 +85,6 @@ class VatLinesTest : public testsupport::PaymentWorld {
   std::map<std::string, std::string> previous;
   bool previousYearThere = true, previousOpen = false;
   std::vector<std::string> queries;
-  std::int16_t shownWith = 0;
 };
 
 TEST_F(VatLinesTest, FromTheOperationsListThePeriodIsAskedOnItsPageAndFromThePageTheBuilderOfThePeriodRuns) {
@@ -111,20 +109,20 @@ TEST_F(VatLinesTest, FromTheOperationsListThePeriodIsAskedOnItsPageAndFromThePag
   EXPECT_EQ(shared.ParameterRecord.substr(116, 4), "AC04") << "the period is kept from column 117";
   ASSERT_FALSE(queries.empty());
   EXPECT_EQ(queries.front(), "KEVULARC.04 06") << "the advance reads the previous year's copy";
-  EXPECT_EQ(state[LinkResultCode], 118);
-  EXPECT_EQ(shownWith, -9) << "the dispatcher shows the result";
+  // The dispatcher shows the result and leaves the list; the message stays.
+  EXPECT_EQ(Message(), "*Archivio KEVUL 04 non disponibile");
+  EXPECT_EQ(state[FieldKey], 5);
+  EXPECT_EQ(state[LinkResultCode], 0);
 
   // The annual balance is the forms program's own run.
   text[VatPeriodText] = "DA05";
   text[KeptOperationLine] = std::string(kOneCompany);
   OnlyEntry(kCaffe);
-  shownWith = 0;
   DateKeys();
   Operation4(*lib, state, text);
-  EXPECT_EQ(state[LinkResultCode], 95) << "the one company has no balance to pay";
+  EXPECT_EQ(Message(), "*Ditta non idonea per l'operazione") << "the one company has no balance to pay";
   EXPECT_EQ(state[PopupMap], -323);
   EXPECT_EQ(F24(kCaffe, 4, 64, 4), "    ") << "a balance of nothing leaves the F24 empty";
-  EXPECT_EQ(shownWith, -9);
 }
 
 TEST_F(VatLinesTest, TheAdvanceFollowsThePreviousAndTheCurrentKindOfPayer) {

@@ -3,7 +3,7 @@
 // again), laid out by the table "KEVULF24" (f24layout.h) into records of
 // 1900 characters in "\ZAZAVE\": one header record, per company its company
 // record and its payment records, and a trailer. Started from the F24
-// filer's second page with the filer record in F24FilerText; the companies
+// filer's second page with the filer record in EditedFilerRecord; the companies
 // written get "t", and the register "KEVULF24.USE" a log line (through
 // F24FileServices).
 #pragma once

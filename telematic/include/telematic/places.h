@@ -21,17 +21,37 @@ inline constexpr std::array<PlaceSpan, 0> kOperationsStatePlaces{};
 inline constexpr std::array<PlaceSpan, 0> kOperationsTextPlaces{};
 static_assert(OwnStatePlacesFit(kOperationsStatePlaces) && OwnTextPlacesFit(kOperationsTextPlaces));
 
+// ---- The operations list and its dispatcher.
+// The routine arguments of a dispatch: the operation number and sub-kind in,
+// the list offset the cursor is to stand on out (RunLinkOperation); after a
+// cursor move, minus the map number and the list place in 460-464.
+inline constexpr StatePlace OperationNumber = FieldSelector;      // 460
+inline constexpr StatePlace OperationSubKind{461};
+inline constexpr StatePlace CursorTargetOffset{463};
+inline constexpr StateRange OperationPlace{OperationNumber, {464}};
+// The sub-kind as the operations read it (2 VAT return, 1 ENT communication
+// for the telematic files): the place the forms program's register routines
+// read too.
+inline constexpr StatePlace OperationVariant = RegisterKind;      // 499
+// The record buffer of file 3, the operations list's row (OperationLine).
+inline constexpr TextPlace OperationLineText = FileBuffers(3);
+
+// ---- The pages the operations program edits (the filer pages).
+// The filer record being edited, in the place the forms program keeps the
+// company-list record while it updates the F24.
+inline constexpr TextPlace EditedFilerRecord = KeptListRecord;  // 87
+// 0 once a filer page was entered blank or its field 3 reached.
+inline constexpr StatePlace FilerPageMark{485};
+
 }  // namespace kevul
 
 namespace kevul {
 
 // ---- The F24 telematic file and the VAT payment lines of all companies
 //
-// The F24 filer record while the F24 pages and the build use it (the
-// company-list record's place of the forms program, which the operations
-// program does not keep), the record of the telematic file being built, and
-// the arguments of FormatF24Field in the field services' places.
-inline constexpr TextPlace F24FilerText = KeptListRecord;
+// The record of the telematic file being built (the filer record is the
+// pages' EditedFilerRecord), and the arguments of FormatF24Field in the
+// field services' places.
 inline constexpr TextPlace F24RecordText{92};
 inline constexpr TextPlace F24FieldDescription = SearchText;  // "" = the value is not required
 inline constexpr TextPlace F24FieldText = EntryText;          // the formatted text
@@ -43,8 +63,6 @@ inline constexpr StatePlace F24FieldPosition = DescTable;
 inline constexpr StatePlace F24FieldWidth = DescRecord;
 inline constexpr StatePlace F24FieldKind = DescPosition;
 inline constexpr StatePlace F24MissingWindow = FieldSelector;  // in: a window to show, 0 none; out: -1 missing
-// A freshly opened filer page for the page-entry routine; the build clears it.
-inline constexpr StatePlace FilerPageFresh = JobKind;
 // The period request of the VAT payment lines: the period typed on its page
 // and the operations-list line chosen, kept across the page.
 inline constexpr TextPlace VatPeriodText = FieldValueText;

@@ -5,7 +5,7 @@
 // year's archive), MMYY the periodic payment of a month (from the
 // accounting product's last VAT settlement). The builders compute the
 // amounts; the forms program's WritePaymentLines writes each company's
-// line.
+// line. The dispatcher shows the result (operation -9).
 #pragma once
 
 #include <cstdint>
@@ -19,24 +19,10 @@ namespace kevul {
 
 struct Library;
 
-// The results the builders leave in LinkResultCode, besides those of the
-// accounting link's check (106, 107) and the dispatcher's texts.
+// The pop-ups that tell the result of a run (the result itself is one of
+// the dispatcher's codes, linkoperation.h, in LinkResultCode), and the page
+// of the period.
 namespace vatlines {
-inline constexpr std::int16_t kPeriodNotValid = 90;
-inline constexpr std::int16_t kBelowMinimum = 91;
-inline constexpr std::int16_t kOtherPeriod = 92;
-inline constexpr std::int16_t kMonthNotQuarterly = 93;
-inline constexpr std::int16_t kDecemberQuarterly = 94;
-inline constexpr std::int16_t kNoLineOfOne = 95;
-inline constexpr std::int16_t kNotInAccounting = 96;
-inline constexpr std::int16_t kNoLines = 97;
-inline constexpr std::int16_t kDone = 100;
-inline constexpr std::int16_t kNotAvailable = 101;
-inline constexpr std::int16_t kArchiveInUse = 102;
-inline constexpr std::int16_t kInterrupted = 103;
-inline constexpr std::int16_t kPreviousYearMissing = 118;
-inline constexpr std::int16_t kTypeUnknown = 120;
-// The pop-ups that tell the result.
 inline constexpr std::int16_t kAdvanceWrittenPopup = -318;
 inline constexpr std::int16_t kPeriodicWrittenPopup = -319;
 inline constexpr std::int16_t kNothingWrittenPopup = -323;
@@ -58,9 +44,6 @@ struct VatPaymentServices {
   // code, table, row, column, length), empty closes it; the field's text
   // comes back, StatusCode tells a failure.
   std::function<std::string(Library&, std::string&)> readArchiveField;
-  // The operations dispatcher asked to show the result and leave the list
-  // (operation -9).
-  FormStatusHook showOperationResult;
 };
 VatPaymentServices& VatPaymentServicesOf(Library& lib);
 
