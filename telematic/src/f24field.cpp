@@ -40,7 +40,8 @@ std::string FormatF24Value(int kind, std::string_view value, int width) {
     case f24kind::kText:
       return text::LeftIn(trimmed, w);
     case f24kind::kPlainNumber:
-      return ReadDecimal(value) == 0 ? std::string(w, ' ') : text::RightIn(text::Trim(DecimalText(ReadDecimal(value))), w);
+      if (ReadDecimal(value) == 0) return std::string(w, ' ');
+      return text::RightIn(text::Trim(DecimalText(ReadDecimal(value))), w);
     case f24kind::kZeroFilled:
       return ZeroFilled(number, width);
     case f24kind::kZeroFilledOrBlank:

@@ -394,7 +394,12 @@ bool OpenTelematicFile(Build& b) {
   } else if (text::FieldOf(f, f24filer::kNewBox, 1)[0] == kBox) {
     b.name = text::Trim(text::FieldOf(f, f24filer::kNewName, kNameLength));
   }
-  if (b.name.empty() || b.name.find_first_not_of('_') == std::string::npos) {
+  // The name comes from the register, a file of data: only a plain name of
+  // letters, digits and "_" is taken, so that the file emptied is always
+  // one of the telematic folder.
+  const bool plain = std::all_of(b.name.begin(), b.name.end(),
+                                 [](char c) { return text::IsLetter(c) || text::IsDigit(c) || c == '_'; });
+  if (b.name.empty() || b.name.find_first_not_of('_') == std::string::npos || !plain) {
     b.error = "*Nome del file telematico non definito";
     return false;
   }

@@ -192,7 +192,8 @@ void WriteVatPeriodicLines(Library& lib, FormState& state, FormText& text) {
     if (result == linkresult::kBadPeriod) {
       text[PaymentPeriodText].clear();
     } else {
-      if (!text[PaymentPeriodText].empty() && text[PaymentPeriodText] != period) result = linkresult::kOtherAccountingPeriod;
+      if (!text[PaymentPeriodText].empty() && text[PaymentPeriodText] != period)
+        result = linkresult::kOtherAccountingPeriod;
       if (kind > 0 && p.month % kMonthsAQuarter != 0) result = linkresult::kMonthNotQuarterly;
       if (kind == 1 && p.month == kDecember) {
         result = linkresult::kDecemberNotQuarterly;

@@ -349,6 +349,8 @@ TEST_F(F24FileTest, TheFailuresOfTheBuildAreToldAndLeaveNoFileAndNoMark) {
   };
   const Case cases[] = {
       {"no name", [](F24FileTest& t) { t.Filer(574, " "); }, "*Nome del file telematico non definito"},
+      {"a name that is no plain name", [](F24FileTest& t) { t.Filer(566, "..\\KEVUL"); },
+       "*Nome del file telematico non definito"},
       {"no telematic folder",
        [](F24FileTest& t) { std::filesystem::remove_all(t.folder.path() / "ZAZAVE"); }, "*ZAZAVE non installato"},
       {"an empty telematic folder",
@@ -380,6 +382,7 @@ TEST_F(F24FileTest, TheFailuresOfTheBuildAreToldAndLeaveNoFileAndNoMark) {
     t.Build("");
     EXPECT_EQ(t.Message(), c.message);
     EXPECT_EQ(t.File(), "(missing)");
+    EXPECT_GT(std::filesystem::file_size(t.folder.path() / "KEVULARC"), 0u) << "no file outside the folder emptied";
     EXPECT_NE(t.ListLetter(kCaffe, kF24Status), 't');
     EXPECT_EQ(t.Register(), "");
     EXPECT_EQ(t.state[FieldError], -2);

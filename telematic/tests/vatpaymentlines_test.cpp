@@ -373,7 +373,8 @@ TEST_F(VatPeriodicTest, TheResultOfOneCompanyTellsWhyItPaysNothing) {
       void TestBody() override {}
     } t;
     t.Settlement(c.folderCode, c.settled, 100000, 0, c.mark);
-    if (std::string_view(c.folderCode) == "00001") t.Settlement(c.folderCode, c.settled, 100000, 0, c.mark, "QVP", "HEPUL.05");
+    if (std::string_view(c.folderCode) == "00001")
+      t.Settlement(c.folderCode, c.settled, 100000, 0, c.mark, "QVP", "HEPUL.05");
     t.Period(c.period, kOneCompany);
     t.OnlyEntry(c.entry);
     t.DateKeys();
