@@ -186,20 +186,19 @@ void WriteVatAdvanceLines(Library& lib, FormState& state, FormText& text) {
         base = state[Currency] == kEuro ? std::trunc(base * 100 + 0.5) / 100 : std::trunc(base + 0.499);
       }
     }
-    if (result == linkresult::kPeriodicityUnknown) {
-      lib.shared.StatusCode = 0;
-      lib.shared.MessageText =
-          "*Ditta n." + vatlinesrun::SignedNumber(n) + ": non determinato se mensile/trimestrale";
-      ShowMessage(lib);
-      PauseOrKey(lib, kMessagePause);
+    if (result == linkresult::kPeriodicityUnknown &&
+        vatlinesrun::Notice(lib, "*Ditta n." + vatlinesrun::SignedNumber(n) + ": non determinato se mensile/trimestrale",
+                            kMessagePause)) {
+      interrupted = true;
+      break;
     }
     const double minimum = state[Currency] == kEuro ? kEuroMinimum : kLireMinimum;
     if (base < minimum) {
       base = 0;
-      lib.shared.StatusCode = 0;
-      lib.shared.MessageText = " Acconto inferiore al minimo da versare";
-      ShowMessage(lib);
-      PauseOrKey(lib, kMessagePause);
+      if (vatlinesrun::Notice(lib, " Acconto inferiore al minimo da versare", kMessagePause)) {
+        interrupted = true;
+        break;
+      }
     } else {
       written = true;
     }

@@ -4,6 +4,9 @@
 #include "common/base/textutil.h"
 #include "common/files/fileopen.h"
 #include "common/frame/library.h"
+#include "common/screen/input.h"
+#include "common/screen/message.h"
+#include "common/screen/wait.h"
 #include "forms/archive.h"
 #include "forms/companydirectory.h"
 #include "forms/formsprogram.h"
@@ -48,6 +51,13 @@ std::string DottedCode(const std::string& code) {
 }
 
 std::string SignedNumber(int n) { return (n < 0 ? "" : " ") + std::to_string(n); }
+
+bool Notice(Library& lib, const std::string& message, double seconds) {
+  lib.shared.StatusCode = 0;
+  lib.shared.MessageText = message;
+  ShowMessage(lib);
+  return KeyCodeOf(PauseForKey(lib, seconds)) == keycode::kEsc;
+}
 
 bool ReopenArchive(Library& lib, std::int16_t mode) {
   std::string name = lib.shared.DataDir + "KEVULARC";

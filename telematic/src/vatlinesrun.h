@@ -36,6 +36,11 @@ std::string DottedCode(const std::string& code);
 // A whole number as the run-time printed it: a blank before it, or "-".
 std::string SignedNumber(int n);
 
+// Shows a notice on the message line for some seconds, or until a key;
+// true when the key was Esc: the operator stops the run there, as between
+// companies.
+bool Notice(Library& lib, const std::string& message, double seconds);
+
 // Closes the forms archive and opens it again as file 2 with the open-mode
 // code given (its record buffer bound again); false when it did not open.
 bool ReopenArchive(Library& lib, std::int16_t mode);

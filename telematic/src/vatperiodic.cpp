@@ -183,10 +183,12 @@ void WriteVatPeriodicLines(Library& lib, FormState& state, FormText& text) {
     const char mark = text::FieldOf(record, kMarkColumn, 1)[0];
     if (mark == kHandedOver || mark == kNotAvailable) {
       text[PaymentPeriodText] += kNotAvailableMark;
-      lib.shared.StatusCode = 0;
-      lib.shared.MessageText = "*" + vatlinesrun::DottedCode(entry.code) + " " + entry.name + " iva non disponibile";
-      ShowMessage(lib);
-      PauseOrKey(lib, kUnavailablePause);
+      if (vatlinesrun::Notice(lib, "*" + vatlinesrun::DottedCode(entry.code) + " " + entry.name + " iva non disponibile",
+                              kUnavailablePause)) {
+        CloseCompany(lib, state);
+        interrupted = true;
+        break;
+      }
     }
 
     if (result == linkresult::kBadPeriod) {

@@ -243,6 +243,16 @@ TEST_F(VatLinesTest, EscAtThePaymentDateEndsTheRunAsInterrupted) {
   EXPECT_EQ(ReadDecimal(F24(kCaffe, 4, 26, 11)), 0);
 }
 
+TEST_F(VatLinesTest, EscDuringANoticeOfTheRunStopsItThere) {
+  Previous("000101", "7.0000", {{"2004203611", 1000}});  // a kind that cannot be told: a notice
+  Period("AC04");
+  Script("{Esc}");
+  WriteVatAdvanceLines(*lib, state, text);
+  EXPECT_EQ(state[LinkResultCode], 103);
+  EXPECT_EQ(F24(kCaffe, 4, 64, 4), "    ") << "the company of the notice is not written";
+  EXPECT_FALSE(previousOpen);
+}
+
 TEST_F(VatLinesTest, UnwiredServicesAreShownAndTheRunSaysItCannotOperate) {
   VatPaymentServicesOf(*lib) = {};
   Period("AC04");
