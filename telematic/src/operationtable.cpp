@@ -10,6 +10,7 @@
 #include "telematic/telematicregisters.h"
 
 // (F24 telematic file, VAT payment lines)
+#include "telematic/vatpaymentlines.h"
 
 // (accounting link)
 
@@ -33,7 +34,7 @@ constexpr OperationSlot kOperations[] = {
 
     {operation::kExtraction, nullptr},
 
-    {operation::kVatPaymentLines, nullptr},
+    {operation::kVatPaymentLines, Operation4},
 
     {operation::kVatCredit, nullptr},
 

@@ -45,3 +45,29 @@ inline constexpr StatePlace FilerPageMark{485};
 
 }  // namespace kevul
 
+namespace kevul {
+
+// ---- The F24 telematic file and the VAT payment lines of all companies
+//
+// The record of the telematic file being built (the filer record is the
+// pages' EditedFilerRecord), and the arguments of FormatF24Field in the
+// field services' places.
+inline constexpr TextPlace F24RecordText{92};
+inline constexpr TextPlace F24FieldDescription = SearchText;  // "" = the value is not required
+inline constexpr TextPlace F24FieldText = EntryText;          // the formatted text
+inline constexpr StatePlace F24ValueTable = RecordTypeArg;    // 0 = the record read last
+inline constexpr StatePlace F24ValueRow = RecordNoArg;
+inline constexpr StatePlace F24ValueColumn = DescColumn;
+inline constexpr StatePlace F24ValueLength = DescWidth;
+inline constexpr StatePlace F24FieldPosition = DescTable;
+inline constexpr StatePlace F24FieldWidth = DescRecord;
+inline constexpr StatePlace F24FieldKind = DescPosition;
+inline constexpr StatePlace F24MissingWindow = FieldSelector;  // in: a window to show, 0 none; out: -1 missing
+// The period request of the VAT payment lines: the period typed on its page
+// and the operations-list line chosen, kept across the page.
+inline constexpr TextPlace VatPeriodText = FieldValueText;
+inline constexpr TextPlace KeptOperationLine = OneCompanyMark;
+inline constexpr std::array kF24FileTextPlaces{PlaceSpan{F24RecordText.index, 1}};
+static_assert(OwnTextPlacesFit(kF24FileTextPlaces) && Disjoint(kF24FileTextPlaces, kOperationsTextPlaces));
+
+}  // namespace kevul
