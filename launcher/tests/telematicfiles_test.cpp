@@ -7,7 +7,6 @@
 #include <string>
 
 #include "suite_fixture.h"
-#include "telematic/operations.h"
 #include "telematic/operationsstart.h"
 
 namespace kevul {
@@ -95,10 +94,11 @@ TEST_F(TelematicFiles, TheF24FilerPagesLeadToTheF24FilesBuilder) {
   block = std::make_unique<SharedBlock>();
   Run(keys + "{Wait 1}{Enter}{Wait 1}31122026{Enter}{Wait 2}");
   EXPECT_FALSE(ScreenShows("*Dato indispensabile")) << Screen();
-  EXPECT_TRUE(ScreenShows("Data di versamento (ggmmaaaa) ............... 31122026")) << Screen();
-  if (FindProcedure(Procedure::kBuildF24TelematicFile) == nullptr) {
-    EXPECT_TRUE(ScreenShows("*Programma non ancora operante")) << Screen();
-  }
+  // The date taken, the builder writes the file and says what it holds.
+  EXPECT_TRUE(ScreenShows("File telematico preparato")) << Screen();
+  EXPECT_TRUE(ScreenShows("F2406_01"));
+  EXPECT_TRUE(ScreenShows("Ditte comprese nel file                    1"));
+  EXPECT_TRUE(ScreenShows("-data di versamento ........... 31 12 2026"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "telematic/telematicregisters.h"
 
 // (F24 telematic file, VAT payment lines)
+#include "telematic/f24file.h"
 #include "telematic/vatpaymentlines.h"
 
 // (accounting link)
@@ -81,7 +82,7 @@ constexpr ProcedureSlot kProcedures[] = {
     {Procedure::kOpenF24Register, OpenF24Register},
 
     // The F24 file's builder, which the F24 telematic file provides.
-    {Procedure::kBuildF24TelematicFile, nullptr},
+    {Procedure::kBuildF24TelematicFile, BuildF24TelematicFile},
 };
 
 }  // namespace

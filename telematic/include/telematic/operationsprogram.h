@@ -17,7 +17,10 @@ struct Library;
 struct FormEngine;
 
 struct OperationsProgram {
-  explicit OperationsProgram(Library& library) : lib(library), forms(library) {}
+  // Wires the services one concern of the operations reaches another's
+  // procedures through (operationservices.cpp); an unwired one is shown,
+  // never skipped.
+  explicit OperationsProgram(Library& library);
   OperationsProgram(const OperationsProgram&) = delete;
   OperationsProgram& operator=(const OperationsProgram&) = delete;
 
