@@ -118,7 +118,9 @@ std::string ShownCode(std::string_view code) {
 
 bool PutListColumns(Library& lib, FormState& s, FormText& t, int table, int row, int column, std::string_view value) {
   const std::int16_t type = s[RecordTypeArg], number = s[RecordNoArg], perEntry = s[RecordsPerEntry],
-                     result = s[RoutineResult], error = s[FieldError], status = lib.shared.StatusCode;
+                     result = s[RoutineResult], error = s[FieldError], status = lib.shared.StatusCode,
+                     file = s[RecordFileNo];
+  s[RecordFileNo] = kArchiveFile;
   s[RecordTypeArg] = ClampInt16(table);
   s[RecordNoArg] = ClampInt16(row);
   s[RecordsPerEntry] = 0;
@@ -133,6 +135,7 @@ bool PutListColumns(Library& lib, FormState& s, FormText& t, int table, int row,
     WriteArchiveRecord(lib, s, t);
     written = lib.shared.StatusCode == status::kOk;
   }
+  s[RecordFileNo] = file;
   s[RecordTypeArg] = type;
   s[RecordNoArg] = number;
   s[RecordsPerEntry] = perEntry;
