@@ -331,17 +331,18 @@ void SetJournalMark(Library& lib, std::string_view mark) { lib.ProgramModule<Ext
 void ExtractAccountingData(Library& lib, FormState& s, FormText& t) {
   ExtractionRun& run = lib.ProgramModule<ExtractionRun>();
   const int c = s[FieldSelector];
-  if (EscPressed(lib)) {
-    s[FieldError] = kInterrupted;
-    s[FieldKey] = kLeaveList;
-    return;
-  }
+  // The end of a run is never refused, so that no table outlives it.
   if (c == 0) {
     const std::string mark = run.journalMark;
     run = ExtractionRun{};
     run.journalMark = mark;
     lib.platform.files.Close(kTablesFile);
     s[FieldError] = kDone;
+    return;
+  }
+  if (EscPressed(lib)) {
+    s[FieldError] = kInterrupted;
+    s[FieldKey] = kLeaveList;
     return;
   }
   if (!run.loaded) {

@@ -12,6 +12,7 @@
 #include "forms/places.h"
 #include "forms/programplaces.h"
 #include "link_world.h"
+#include "platform/headless.h"
 #include "sample/kedro_installation.h"
 
 namespace kevul {
@@ -59,7 +60,10 @@ sample::Installation Product() {
   sample::JournalEntry other = Row("000199", 1, "20", 900000, 180000);
   sample::JournalEntry dropped = Row("000101", 1, "20", 500000, 100000);
   dropped.leftOut = true;
-  cafe.journal = {Row("000101", 1, "20", 100000, 20000), other, dropped, Row("000101", 501, "10", 30000, 3000)};
+  // A causal code the rules do not know: reported for a second, left out.
+  sample::JournalEntry unknown = Row("000101", 101, "  ", 70000, 0);
+  cafe.journal = {Row("000101", 1, "20", 100000, 20000), other, dropped, Row("000101", 501, "10", 30000, 3000),
+                  unknown, Row("000101", 1, "20", 0, 0)};
   sample::CompanyArchive closed;
   closed.company = "000102";
   closed.folder = "00002";
@@ -200,6 +204,23 @@ TEST_F(LinkTest, RefusalsOfTheExtraction) {
   w.shared.CompanyCount = 3;
   w.folder.Write("KEVUL/KEDRO/KEDROCOD", std::string(20, ' '));
   EXPECT_EQ(Extract(), accountinglink::kNoneReady) << "no company of the product could be opened";
+  EXPECT_TRUE(w.platform->files.IsOpen(kArchiveFile));
+}
+
+TEST_F(LinkTest, OneCompanyThatCannotBeExtractedEndsQuietly) {
+  Choose(4);  // a code the accounting product does not have
+  EXPECT_EQ(Extract(), 0);
+  EXPECT_EQ(w.state[PopupMap], 0) << "no result window";
+  EXPECT_EQ(w.ListRow(4).substr(31, 4), "    ");
+  EXPECT_TRUE(w.ScreenShows("*000.109 contab.KEDRO 05 mancante")) << "the last message stays";
+}
+
+TEST_F(LinkTest, EscDuringTheJournalLeavesTheFieldsAsTheyWere) {
+  w.platform->input()->Append(ParseKeyScript("{Wait 0.5}{Esc}"));
+  EXPECT_EQ(Extract(), accountinglink::kInterrupted);
+  EXPECT_EQ(w.state[FieldKey], 5);
+  EXPECT_EQ(w.ListRow(1).substr(31, 4), "e   ");
+  EXPECT_EQ(w.FieldText(20233611, 1), std::string(11, ' ')) << "nothing is written before the closing";
   EXPECT_TRUE(w.platform->files.IsOpen(kArchiveFile));
 }
 
