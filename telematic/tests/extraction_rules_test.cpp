@@ -82,6 +82,22 @@ TEST(ExtractionRules, SignsReferencesInheritanceAndTheCommonBlock) {
   EXPECT_EQ(rules.fields.back().ref, 20295811);
 }
 
+TEST(ExtractionRules, TheCommonBlockTakesEveryLineBelowZeroAndAnEqualsWithoutRuleGivesNone) {
+  const std::string file = RulesFile({
+      RulesLine("***", {"G0  10010111"}),
+      RulesLine("-", {"F5  10010211"}),  // inside the common block: one of its lines
+      RulesLine("001", {" 20 20231411"}),
+      RulesLine("-", {" 10 20232511"}),  // outside it: a note
+      RulesLine("002", {"=501"}),        // 501 has no rule (yet)
+      RulesLine("501", {" ** 20281411"}),
+  });
+  ExtractionRules rules;
+  ASSERT_EQ(ParseExtractionRules(file, Table(), rules).code, extraction::kDone);
+  EXPECT_EQ(RuleText(rules, 1), "G0  10010111F5  10010211 20 20231411");
+  EXPECT_TRUE(RuleText(rules, 2).empty()) << "a rule is given as it stands when the line is read";
+  EXPECT_FALSE(RuleText(rules, 501).empty());
+}
+
 TEST(ExtractionRules, ADamagedFileIsRefusedWithItsLine) {
   struct Case {
     const char* what;

@@ -301,6 +301,16 @@ TEST(ExtractionFailures, EntriesWithoutRuleOrRateAreReportedAndLeftOut) {
     EXPECT_TRUE(run.w.platform->input()->Exhausted()) << "it waited for the key";
   }
   {
+    // A code without rule that has a rate code is reported twice: for its
+    // code, and as an entry that no group took, which waits for a key.
+    Extraction run({RulesLine("001", {" 20 20233611"})}, "{Wait 5}{Enter}");
+    E unknown;
+    unknown.causal = 101;
+    ASSERT_EQ(run.Entry(unknown), extraction::kDone);
+    EXPECT_TRUE(run.w.platform->input()->Exhausted());
+    EXPECT_TRUE(run.w.ScreenShows(": aliq.20 non trovata"));
+  }
+  {
     Extraction run({RulesLine("001", {" 20 20233611"})}, "{Esc}");
     EXPECT_EQ(run.Entry({}), extraction::kInterrupted);
     EXPECT_EQ(run.w.state[FieldKey], 5);
