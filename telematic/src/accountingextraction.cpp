@@ -15,11 +15,12 @@
 #include "forms/places.h"
 #include "linkcommon.h"
 #include "telematic/accountinglink.h"
+#include "telematic/linkoperation.h"
 #include "telematic/extraction.h"
 
 namespace kevul {
 
-using namespace accountinglink;
+using namespace linkresult;
 using namespace linkcommon;
 
 namespace {
@@ -122,7 +123,7 @@ int ExtractCompany(Library& lib, FormState& s, FormText& t, int entry, bool sing
   const char activityDigit = text::FieldOf(t[DirectoryRecord], kActivityColumn, 1)[0];
   const int activity = text::IsDigit(activityDigit) ? activityDigit - '0' : 0;
   if (!text::AllBlank(name)) ++counts.examined;
-  if (code.empty()) return single ? kNotKedroCompany : -1;
+  if (code.empty()) return single ? kNotAccountingCompany : -1;
   ++counts.kedro;
   s[CurrentActivity] = ClampInt16(block);
   lib.shared.CurrentCompany = ClampInt16(block);
@@ -130,7 +131,7 @@ int ExtractCompany(Library& lib, FormState& s, FormText& t, int entry, bool sing
   OpenCompany(lib, s, t, code);
   s[Currency] = kEuroArchive;
   const std::int16_t opened = s[FieldError];
-  if (opened == kProductUnreachable) return opened;
+  if (opened == kAccountingUnreachable) return opened;
   if (opened != 0 || (s[ActivitiesOfCompany] != 0 && activity > s[ActivitiesOfCompany])) {
     lib.platform.files.Close(kProductFile);
     lib.platform.files.Close(kJournalFile);
@@ -171,14 +172,14 @@ void KeepListRow(Library& lib, const FormState& s, bool all) {
 void ExtractFromAccounting(Library& lib, FormState& s, FormText& t) {
   SharedBlock& shared = lib.shared;
   CheckAccountingLink(lib, s, t);
-  if (s[FieldError] == 0 && s[SavedListPosition + 2] == 0) s[FieldError] = kNoListPosition;
+  if (s[FieldError] == 0 && s[SavedListPosition + 2] == 0) s[FieldError] = kModuleMissing;
   if (s[FieldError] > kInterrupted) return;
 
   shared.MessageText = "Preparazione estrazione in corso...";
   ShowMessage(lib);
   if (!ReopenArchiveAlone(lib)) {
     ReopenArchiveShared(lib);
-    s[FieldError] = kArchiveInUse;
+    s[FieldError] = kUsersConnected;
     return;
   }
   const bool all = AllCompanies(t);
@@ -203,8 +204,8 @@ void ExtractFromAccounting(Library& lib, FormState& s, FormText& t) {
   }
   if (code == 0) {
     code = counts.examined == 0 ? kNoCompanyFit
-           : counts.kedro == 0  ? kNoKedroCompany
-           : counts.extracted == 0 ? kNoneReady
+           : counts.kedro == 0  ? kNoAccountingCompanies
+           : counts.extracted == 0 ? kNoCompanyReady
                                    : 0;
     if (single && code != 0) {
       WaitSeconds(lib, kSingleResultPause);
@@ -226,7 +227,7 @@ void ExtractFromAccounting(Library& lib, FormState& s, FormText& t) {
   }
   s[FieldError] = 0;
   if (code < 0) return;
-  s[PopupMap] = -kResultPopup;
+  s[PopupMap] = -kExtractionResultMap;
   s[PopupKey] = kLeaveList;
   s[PopupState] = kResultPopupStep;
   shared.MessageText = single ? std::string("Estrazione terminata")

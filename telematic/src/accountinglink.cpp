@@ -2,6 +2,7 @@
 // product, the company range of a list entry, and the helpers that the
 // link's operations share.
 #include "telematic/accountinglink.h"
+#include "telematic/linkoperation.h"
 
 #include "common/base/int16.h"
 #include "common/base/status.h"
@@ -15,10 +16,11 @@
 #include "forms/places.h"
 #include "forms/programplaces.h"
 #include "linkcommon.h"
+#include "telematic/places.h"
 
 namespace kevul {
 
-using namespace accountinglink;
+using namespace linkresult;
 
 namespace {
 
@@ -58,7 +60,7 @@ void CheckAccountingLink(Library& lib, FormState& s, FormText&) {
   if (s[AccountingLinkOn] == 0) {
     s[FieldError] = kLinkOff;
   } else if (PathCheck(lib, AccountingProductFolder(lib.shared) + "KEDROCOD") == 0) {
-    s[FieldError] = kNotInstalled;
+    s[FieldError] = kAccountingNotInstalled;
   }
 }
 
@@ -100,7 +102,7 @@ void FindCompanyEntryRange(Library& lib, FormState& s, FormText& t) {
 
 namespace linkcommon {
 
-bool AllCompanies(const FormText& t) { return text::FieldOf(t[FileBuffers(kOperationsListFile)], 55, 2) == "T]"; }
+bool AllCompanies(const FormText& t) { return text::FieldOf(t[OperationLineText], 55, 2) == "T]"; }
 
 int SavedEntry(const FormState& s) { return s[SavedListPosition + 4] + s[SavedListPosition + 5]; }
 

@@ -15,7 +15,6 @@ struct Library;
 
 namespace linkcommon {
 
-inline constexpr int kOperationsListFile = 3;  // the operation line is this file's record
 inline constexpr std::int16_t kLeaveList = 5;
 
 // Whether the operation line's box reads "[T]" (all companies).

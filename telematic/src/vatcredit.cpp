@@ -18,10 +18,11 @@
 #include "linkcommon.h"
 #include "platform/cp437.h"
 #include "telematic/accountinglink.h"
+#include "telematic/linkoperation.h"
 
 namespace kevul {
 
-using namespace accountinglink;
+using namespace linkresult;
 using namespace linkcommon;
 
 using namespace kevul::literals;
@@ -51,7 +52,7 @@ int HandOver(Library& lib, FormState& s, FormText& t, int entry, bool single, st
   const int block = s[FieldSelector];
   const std::string code = t[DirectoryCode], name = t[DirectoryName];
   const std::string record = t[DirectoryRecord];
-  if (code.empty()) return single ? kNotKedroCompany : -1;
+  if (code.empty()) return single ? kNotAccountingCompany : -1;
   line = " " + ShownCode(code) + " " + name;
   if (text::FieldOf(record, kReturnStatusColumn, 1) != "s") {
     line += ": modello IVA/11 non stampato";
@@ -70,7 +71,7 @@ int HandOver(Library& lib, FormState& s, FormText& t, int entry, bool single, st
   s[Currency] = kEuro;
   OpenAccountingArchive(lib.ProgramModule<AccountingArchiveState>(), lib, s, t);
   s[Currency] = kEuroArchive;
-  if (s[FieldError] == kProductUnreachable) return kProductUnreachable;
+  if (s[FieldError] == kAccountingUnreachable) return kAccountingUnreachable;
   if (s[FieldError] != 0) return -1;
 
   FileTable& files = lib.platform.files;

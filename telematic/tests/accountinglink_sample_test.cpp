@@ -16,6 +16,7 @@
 #include "sample/installation_sources.h"
 #include "sample/machine_folder.h"
 #include "telematic/accountinglink.h"
+#include "telematic/places.h"
 #include "temp_dir.h"
 
 namespace kevul {
@@ -88,7 +89,7 @@ TEST_F(SampleLink, TheFirstCompanyIsExtractedByTheSampleRules) {
 }
 
 TEST_F(SampleLink, AllCompaniesOfTheSample) {
-  text[FileBuffers(3)] = std::string(53, ' ') + "[T]0300";
+  text[OperationLineText] = std::string(53, ' ') + "[T]0300";
   shared.ParameterRecord = std::string(160, ' ');
   ExtractFromAccounting(*lib, state, text);
   ASSERT_EQ(state[FieldError], 0) << shared.MessageText;

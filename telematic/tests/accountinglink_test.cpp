@@ -1,4 +1,6 @@
 #include "telematic/accountinglink.h"
+#include "telematic/places.h"
+#include "telematic/linkoperation.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +104,7 @@ struct LinkTest : ::testing::Test {
     w.state[SavedListPosition + 4] = static_cast<std::int16_t>(entry);
     w.state[SavedListPosition + 5] = 0;
   }
-  void AllCompanies() { w.text[FileBuffers(3)] = std::string(53, ' ') + "[T]0300"; }
+  void AllCompanies() { w.text[OperationLineText] = std::string(53, ' ') + "[T]0300"; }
   std::int16_t Extract() {
     ExtractFromAccounting(*w.lib, w.state, w.text);
     return w.state[FieldError];
@@ -128,11 +130,11 @@ TEST_F(LinkTest, TheLinkIsTestedBeforeAnything) {
   CheckAccountingLink(*w.lib, w.state, w.text);
   EXPECT_EQ(w.state[FieldError], 0);
   w.state[AccountingLinkOn] = 0;
-  EXPECT_EQ(Extract(), accountinglink::kLinkOff);
-  EXPECT_EQ(HandOver(), accountinglink::kLinkOff);
+  EXPECT_EQ(Extract(), linkresult::kLinkOff);
+  EXPECT_EQ(HandOver(), linkresult::kLinkOff);
   w.state[AccountingLinkOn] = -1;
   std::filesystem::remove(w.folder.path() / "KEVUL" / "KEDRO" / "KEDROCOD");
-  EXPECT_EQ(Extract(), accountinglink::kNotInstalled);
+  EXPECT_EQ(Extract(), linkresult::kAccountingNotInstalled);
   EXPECT_EQ(w.ListRow(1).substr(31, 4), "i   ") << "nothing was touched";
 }
 
@@ -157,7 +159,7 @@ TEST_F(LinkTest, TheVatPeriodKindOfACompany) {
 TEST_F(LinkTest, OneCompanyIsExtractedAndMarkedAsTakenFromTheProduct) {
   ASSERT_EQ(Extract(), 0);
   EXPECT_EQ(w.shared.MessageText, "Estrazione terminata");
-  EXPECT_EQ(w.state[PopupMap], -accountinglink::kResultPopup);
+  EXPECT_EQ(w.state[PopupMap], -kExtractionResultMap);
   EXPECT_EQ(w.state[PopupKey], 5);
   EXPECT_EQ(w.state[PrintList], 1);
   const std::string row = w.ListRow(1);
@@ -196,14 +198,14 @@ TEST_F(LinkTest, TheCountsTurnSingular) {
 
 TEST_F(LinkTest, RefusalsOfTheExtraction) {
   w.state[SavedListPosition + 2] = 0;
-  EXPECT_EQ(Extract(), accountinglink::kNoListPosition);
+  EXPECT_EQ(Extract(), linkresult::kModuleMissing);
   Choose(3);
-  EXPECT_EQ(Extract(), accountinglink::kNotKedroCompany);
+  EXPECT_EQ(Extract(), linkresult::kNotAccountingCompany);
   EXPECT_EQ(w.ListRow(3).substr(31, 4), "    ");
   AllCompanies();
   w.shared.CompanyCount = 3;
   w.folder.Write("KEVUL/KEDRO/KEDROCOD", std::string(20, ' '));
-  EXPECT_EQ(Extract(), accountinglink::kNoneReady) << "no company of the product could be opened";
+  EXPECT_EQ(Extract(), linkresult::kNoCompanyReady) << "no company of the product could be opened";
   EXPECT_TRUE(w.platform->files.IsOpen(kArchiveFile));
 }
 
@@ -217,7 +219,7 @@ TEST_F(LinkTest, OneCompanyThatCannotBeExtractedEndsQuietly) {
 
 TEST_F(LinkTest, EscDuringTheJournalLeavesTheFieldsAsTheyWere) {
   w.platform->input()->Append(ParseKeyScript("{Wait 0.5}{Esc}"));
-  EXPECT_EQ(Extract(), accountinglink::kInterrupted);
+  EXPECT_EQ(Extract(), linkresult::kInterrupted);
   EXPECT_EQ(w.state[FieldKey], 5);
   EXPECT_EQ(w.ListRow(1).substr(31, 4), "e   ");
   EXPECT_EQ(w.FieldText(20233611, 1), std::string(11, ' ')) << "nothing is written before the closing";
@@ -229,7 +231,7 @@ TEST_F(LinkTest, OthersHoldingTheArchiveStopTheExtraction) {
   ASSERT_EQ(w.platform->files.Open(kOtherHandle, "C:\\KEVULARC",
                                    {FileMode::Random, Access::Default, Share::DenyNone, kArchiveRecordLength}),
             DosError::None);
-  EXPECT_EQ(Extract(), accountinglink::kArchiveInUse);
+  EXPECT_EQ(Extract(), linkresult::kUsersConnected);
   EXPECT_TRUE(w.platform->files.IsOpen(kArchiveFile)) << "reopened shared";
   EXPECT_EQ(w.ListRow(1).substr(31, 4), "i   ");
 }
@@ -245,7 +247,7 @@ TEST_F(LinkTest, AnExtractionThatFailsLeavesTheCompanyMarkedInterrupted) {
 
 TEST_F(LinkTest, TheVatCreditIsHandedOverOnce) {
   Choose(2);
-  ASSERT_EQ(HandOver(), accountinglink::kOwnMessage);
+  ASSERT_EQ(HandOver(), linkresult::kOwnMessage);
   EXPECT_EQ(w.shared.MessageText, "Trasferita o azzerata Iva credito in KEDRO:1 ditta");
   const std::string flags = Flags();
   EXPECT_EQ(flags[21], '+');
@@ -271,7 +273,7 @@ TEST_F(LinkTest, ANegativeCreditIsHandedOverAsZeroAndAnUnprintedReturnNotAtAll) 
   w.state[FieldSelector] = 0;
   PutFieldValue(services, w.state, w.text);
   w.shared.CurrentCompany = 0;
-  ASSERT_EQ(HandOver(), accountinglink::kOwnMessage);
+  ASSERT_EQ(HandOver(), linkresult::kOwnMessage);
   EXPECT_EQ(Flags().substr(98, 14), "05+00000000000");
 
   Choose(1);
@@ -279,7 +281,7 @@ TEST_F(LinkTest, ANegativeCreditIsHandedOverAsZeroAndAnUnprintedReturnNotAtAll) 
   EXPECT_EQ(HandOver(), 0);
   EXPECT_TRUE(w.ScreenShows("000.101 CAFFE: modello IVA/11 non stampato"));
   AllCompanies();
-  EXPECT_EQ(HandOver(), accountinglink::kNoCompanyFit) << "all companies, none handed over";
+  EXPECT_EQ(HandOver(), linkresult::kNoCompanyFit) << "all companies, none handed over";
   EXPECT_EQ(Flags(), before);
 }
 

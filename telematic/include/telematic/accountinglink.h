@@ -18,20 +18,9 @@ namespace kevul {
 
 struct Library;
 
-namespace accountinglink {
-inline constexpr std::int16_t kNotKedroCompany = 96;    // the one company chosen has no accounting code
-inline constexpr std::int16_t kNoCompanyFit = 97;       // no company examined (or, op 5, none counted)
-inline constexpr std::int16_t kNoKedroCompany = 98;     // none had an accounting code
-inline constexpr std::int16_t kNoneReady = 99;          // none could be extracted
-inline constexpr std::int16_t kArchiveInUse = 102;      // the forms archive could not be had alone
-inline constexpr std::int16_t kInterrupted = 103;
-inline constexpr std::int16_t kNoListPosition = 105;    // no company chosen in the forms program
-inline constexpr std::int16_t kLinkOff = 106;
-inline constexpr std::int16_t kNotInstalled = 107;
-inline constexpr std::int16_t kProductUnreachable = 110;
-inline constexpr std::int16_t kOwnMessage = 199;        // the text is in MessageText
-inline constexpr std::int16_t kResultPopup = 317;       // the map of the extraction's result
-}  // namespace accountinglink
+// The map of the extraction's result, opened as a pop-up after it (the
+// result codes are the dispatcher's, linkoperation.h).
+inline constexpr std::int16_t kExtractionResultMap = 317;
 
 // FieldError = 106 when AccountingLinkOn is 0, 107 when ProgramDir +
 // "\KEDRO\KEDROCOD" is not there, else 0.
