@@ -1,10 +1,14 @@
 #include "telematic/accountinglink.h"
+#include "telematic/extraction.h"
+#include "telematic/linkoperation.h"
 #include "telematic/places.h"
 #include "telematic/linkoperation.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "extraction_files.h"
@@ -224,6 +228,51 @@ TEST_F(LinkTest, EscDuringTheJournalLeavesTheFieldsAsTheyWere) {
   EXPECT_EQ(w.ListRow(1).substr(31, 4), "e   ");
   EXPECT_EQ(w.FieldText(20233611, 1), std::string(11, ' ')) << "nothing is written before the closing";
   EXPECT_TRUE(w.platform->files.IsOpen(kArchiveFile));
+}
+
+TEST_F(LinkTest, AProductWhoseCompanyCodesCannotBeReadEndsBothOperations) {
+  w.folder.Write("KEVUL/KEDRO/KEDROCOD", "");
+  EXPECT_EQ(Extract(), linkresult::kAccountingUnreachable);
+  EXPECT_EQ(w.ListRow(1).substr(31, 4), "i   ");
+  Choose(2);
+  EXPECT_EQ(HandOver(), linkresult::kAccountingUnreachable);
+  EXPECT_EQ(Flags()[21], ' ');
+}
+
+TEST(LinkResults, NoCompanyAtAllOrNoneOfTheProduct) {
+  for (const auto& [description, code] :
+       {std::pair<std::string, std::int16_t>{"table 20 175\nlist 2\n", linkresult::kNoCompanyFit},
+        {"table 20 175\nlist 2\ncompany \"ROSSI\"\n", linkresult::kNoAccountingCompanies}}) {
+    testsupport::LinkWorld w;
+    ASSERT_TRUE(w.Archive(description));
+    ASSERT_TRUE(w.Product(Product()));
+    w.Put("KEVUL/KEVULECO", RulesFile(kRules));
+    w.state[AccountingLinkOn] = -1;
+    w.state[SavedListPosition + 2] = 101;
+    w.text[OperationLineText] = std::string(53, ' ') + "[T]0300";
+    ExtractFromAccounting(*w.lib, w.state, w.text);
+    EXPECT_EQ(w.state[FieldError], code) << description;
+  }
+}
+
+// What the operator reads for each result the link's operations give.
+TEST(LinkResults, TheMessagesOfTheLinksResults) {
+  const std::pair<std::int16_t, std::string_view> messages[] = {
+      {linkresult::kNotAccountingCompany, "*Ditta non KEDRO"},
+      {linkresult::kNoCompanyFit, " Nessuna ditta idonea per l'operazione"},
+      {linkresult::kNoAccountingCompanies, " Non trovato ditte KEDRO"},
+      {linkresult::kNoCompanyReady, " Non trovato in KEDRO ditte pronte per l'operazione"},
+      {linkresult::kUsersConnected, "*Utenti collegati: operazione inibita"},
+      {linkresult::kInterrupted, "*Operazione interrotta"},
+      {linkresult::kModuleMissing, "*Modulo non disponibile: estrazione inibita"},
+      {linkresult::kTableMissing, "*File tabella per l'operazione non disponibile"},
+      {linkresult::kAccountingUnreachable, "*Accesso al programma KEDRO impossibile"},
+      {linkresult::kReadOrCapacity, "*Errore di lettura file o di capienza tebelle"},
+  };
+  for (const auto& [code, text] : messages) EXPECT_EQ(LinkResultText(code), text) << code;
+  EXPECT_EQ(extraction::kNoTable, linkresult::kTableMissing);
+  EXPECT_EQ(extraction::kBadRules, linkresult::kReadOrCapacity);
+  EXPECT_EQ(extraction::kInterrupted, linkresult::kInterrupted);
 }
 
 TEST_F(LinkTest, OthersHoldingTheArchiveStopTheExtraction) {
