@@ -317,6 +317,28 @@ TEST(ExtractionFailures, EntriesWithoutRuleOrRateAreReportedAndLeftOut) {
   }
 }
 
+// The engine reads every entry in euro: one booked in lire only gets its
+// euro amounts first, so that the two add up to the converted total; one
+// booked in both keeps its euro amounts.
+TEST(ExtractionRulesApplied, AnEntryInLireIsReadInEuro) {
+  Extraction run({RulesLine("001", {" 20 20233611", " 20>20242511"})});
+  sample::JournalEntry lire;
+  lire.company = "000101";
+  lire.causal = 1;
+  lire.year = "05";
+  lire.rateCode = "20";
+  lire.taxableLire = 193627;  // 100.00 euro
+  lire.vatLire = 38725;       // 232352 lire are 120.00 euro
+  sample::JournalEntry both = lire;
+  both.taxableCents = 50000;
+  both.vatCents = 10000;
+  ASSERT_EQ(run.Call(1, sample::BuildJournalRecord(lire)), extraction::kDone);
+  ASSERT_EQ(run.Call(1, sample::BuildJournalRecord(both)), extraction::kDone);
+  ASSERT_EQ(run.Close(), extraction::kDone);
+  EXPECT_EQ(run.Value(20233611), 100 + 500);
+  EXPECT_EQ(run.Value(20242511), 20 + 100);
+}
+
 // A record cut short reads as blank to its end: here its VAT is missing, so
 // the taxable amount counts as including the VAT.
 TEST(ExtractionFailures, AShortJournalRecordIsReadAsBlankToItsEnd) {
