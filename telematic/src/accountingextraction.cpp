@@ -17,6 +17,7 @@
 #include "telematic/accountinglink.h"
 #include "telematic/linkoperation.h"
 #include "telematic/extraction.h"
+#include "telematic/places.h"
 
 namespace kevul {
 
@@ -102,12 +103,12 @@ std::int16_t ExtractJournal(Library& lib, FormState& s, FormText& t, const std::
       screen.PrintAt(kDateRow, kDateColumn, text::FieldOf(entry, 9, 2) + "-" + text::FieldOf(entry, 11, 2));
       screen.SetAttribute(attribute);
     }
-    s[FieldSelector] = ClampInt16(causal);
+    s[ExtractionCausal] = ClampInt16(causal);
     ExtractAccountingData(lib, s, t);
     if (s[FieldError] != extraction::kDone) return s[FieldError];
   }
   entry = ClosingRecord(code, activity);
-  s[FieldSelector] = extraction::kClosingCode;
+  s[ExtractionCausal] = extraction::kClosingCode;
   ExtractAccountingData(lib, s, t);
   return s[FieldError];
 }
@@ -185,10 +186,10 @@ void ExtractFromAccounting(Library& lib, FormState& s, FormText& t) {
   const bool all = AllCompanies(t);
   int first = 1, last = shared.CompanyCount;
   if (!all) {
-    s[FieldSelector] = ClampInt16(SavedEntry(s));
+    s[RangeFromEntry] = ClampInt16(SavedEntry(s));
     FindCompanyEntryRange(lib, s, t);
-    first = s[DescColumn];
-    last = s[DescWidth];
+    first = s[RangeFirstEntry];
+    last = s[RangeLastEntry];
   }
   const bool single = !all;
   Counts counts;
@@ -214,7 +215,7 @@ void ExtractFromAccounting(Library& lib, FormState& s, FormText& t) {
   }
   s[FieldSelector] = directory::kRelease;
   CompanyDirectory(lib.ProgramModule<CompanyDirectoryState>(), lib, s, t);
-  s[FieldSelector] = 0;
+  s[ExtractionCausal] = 0;
   ExtractAccountingData(lib, s, t);
   ReopenArchiveShared(lib);
   lib.platform.screen.PrintAt(kDateRow, kClearFrom, std::string(TextScreen::kCols - kClearFrom + 1, ' '));

@@ -66,7 +66,7 @@ void CheckAccountingLink(Library& lib, FormState& s, FormText&) {
 
 void ReadAccountingVatPeriod(Library& lib, FormState& s, FormText& t) {
   if (t[AccountingCode].size() < kCodeLength) {
-    s[FieldSelector] = -1;
+    s[AccountingVatPeriod] = -1;
     return;
   }
   s[FieldSelector] = 1;
@@ -76,7 +76,7 @@ void ReadAccountingVatPeriod(Library& lib, FormState& s, FormText& t) {
   const std::int16_t kept = s[FieldError];
   OpenAccountingArchive(lib.ProgramModule<AccountingArchiveState>(), lib, s, t);
   const std::int16_t error = s[FieldError];
-  s[FieldSelector] = error >= 1 && error <= kLastOpenError ? std::int16_t{-1} : s[VatPeriodKind];
+  s[AccountingVatPeriod] = error >= 1 && error <= kLastOpenError ? std::int16_t{-1} : s[VatPeriodKind];
   s[FieldError] = kept;
   s[Currency] = kEuroArchive;
   lib.platform.files.Close(kProductFile);
@@ -84,7 +84,7 @@ void ReadAccountingVatPeriod(Library& lib, FormState& s, FormText& t) {
 }
 
 void FindCompanyEntryRange(Library& lib, FormState& s, FormText& t) {
-  const int from = s[FieldSelector];
+  const int from = s[RangeFromEntry];
   int last = ListActivity(lib, s, t, from);
   int first = from, end = from;
   if (last != 0) {
@@ -96,8 +96,8 @@ void FindCompanyEntryRange(Library& lib, FormState& s, FormText& t) {
     first = entry - last;
     end = first + last - 1;
   }
-  s[DescColumn] = ClampInt16(first);
-  s[DescWidth] = ClampInt16(end);
+  s[RangeFirstEntry] = ClampInt16(first);
+  s[RangeLastEntry] = ClampInt16(end);
 }
 
 namespace linkcommon {

@@ -330,7 +330,7 @@ void SetJournalMark(Library& lib, std::string_view mark) { lib.ProgramModule<Ext
 
 void ExtractAccountingData(Library& lib, FormState& s, FormText& t) {
   ExtractionRun& run = lib.ProgramModule<ExtractionRun>();
-  const int c = s[FieldSelector];
+  const int c = s[ExtractionCausal];
   // The end of a run is never refused, so that no table outlives it.
   if (c == 0) {
     const std::string mark = run.journalMark;
