@@ -43,6 +43,9 @@ void FuzzForms(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomFormsInput(std::mt19937& rng, int variant);
 void FuzzPrint(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomPrintInput(std::mt19937& rng, int variant);
+// The accounting link's extraction rules.
+void FuzzExtraction(std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> RandomExtractionInput(std::mt19937& rng, int variant);
 
 // One line a target.
 inline constexpr FuzzTarget kFuzzTargets[] = {
@@ -54,6 +57,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"engine", FuzzEngine, RandomEngineInput, 4},
     {"forms", FuzzForms, RandomFormsInput, 3},
     {"print", FuzzPrint, RandomPrintInput, 3},
+    {"extraction", FuzzExtraction, RandomExtractionInput, 2},
 };
 
 }  // namespace kevul::fuzz

@@ -39,18 +39,18 @@ constexpr std::int16_t kOpenJournal = OpenModeCode{false, 0, BeforeOpen::Nothing
 constexpr std::int16_t kOpenYearExtract = OpenModeCode{false, 0, BeforeOpen::YearExtract, OpenKind::RandomExclusive,
                                                        AfterOpen::Nothing}.Code();
 
-std::string KedroFolder(const SharedBlock& shared) {
-  std::string dir = shared.ProgramDir;
-  if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-  return dir + "\\KEDRO\\";
-}
-
-// A product file opened for reading, never created; an empty one counts as
-// missing.
+// A product file opened, never created (one that may be written is opened
+// so only when it is there); an empty one counts as missing.
 DosError OpenProductFile(FileTable& files, int number, const std::string& name, Share share, int length,
-                         std::string* buffer) {
+                         std::string* buffer, Access access = Access::Read) {
   files.Close(number);
-  const DosError e = files.Open(number, name, {FileMode::Random, Access::Read, share, length});
+  if (access != Access::Read) {
+    // The look first, so that an open for writing cannot make the file.
+    const DosError look = files.Open(number, name, {FileMode::Random, Access::Read, Share::DenyNone, length});
+    files.Close(number);
+    if (look != DosError::None && look != DosError::PermissionDenied) return look;
+  }
+  const DosError e = files.Open(number, name, {FileMode::Random, access, share, length});
   if (e != DosError::None) return e;
   if (files.Lof(number) == 0) {
     files.Close(number);
@@ -100,6 +100,12 @@ std::int16_t OfficeLetter(AccountingArchiveState& a, Library& lib) {
 
 }  // namespace
 
+std::string AccountingProductFolder(const SharedBlock& shared) {
+  std::string dir = shared.ProgramDir;
+  if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+  return dir + "\\KEDRO\\";
+}
+
 void OpenAccountingArchive(AccountingArchiveState& a, Library& lib, FormState& s, FormText& t) {
   SharedBlock& shared = lib.shared;
   FileTable& files = lib.platform.files;
@@ -130,7 +136,7 @@ void OpenAccountingArchive(AccountingArchiveState& a, Library& lib, FormState& s
   };
 
   // The company's folder in KEDROCOD.
-  const std::string kedro = KedroFolder(shared);
+  const std::string kedro = AccountingProductFolder(shared);
   if (const DosError e = OpenProductFile(files, kProductFile, kedro + "KEDROCOD", Share::DenyNone, kCodesRecordLength,
                                          &buffer);
       e != DosError::None) {
@@ -159,8 +165,10 @@ void OpenAccountingArchive(AccountingArchiveState& a, Library& lib, FormState& s
   // The company archive.
   const std::string place = kedro + "QV" + (kind == 0 ? "P" : "E") + folder + "\\";
   const std::string extension = kind == 0 ? "." + year : "";
+  // Opened for writing too where it may be: record 3 takes the VAT credit
+  // handed over.
   if (const DosError e = OpenProductFile(files, kProductFile, place + "HEPUL" + extension, Share::DenyReadWrite,
-                                         kProductRecordLength, &buffer);
+                                         kProductRecordLength, &buffer, Access::Default);
       e != DosError::None) {
     if (Missing(e)) {
       status = kNotFoundStatus;

@@ -96,7 +96,8 @@ TEST_F(Operations, TheBoxTakesDOrTAndALetterTheRowKeepsIsWrittenToTheList) {
   EXPECT_EQ(Row(1).substr(26, 20), std::string(20, ' ')) << "no operation ran";
   EXPECT_EQ(ListRecord(10)[54], 'T');
   block = std::make_unique<SharedBlock>();
-  Run(kToOperations + Downs(8) + "X{Wait 1}D{Enter}{Wait 5}");
+  // The extraction runs for the one company and shows its result: Esc.
+  Run(kToOperations + Downs(8) + "X{Wait 1}D{Enter}{Wait 5}{Esc}{Wait 1}");
   EXPECT_EQ(ListRecord(10)[54], 'D');
   EXPECT_EQ(Row(15).substr(55, 3), "[D]");
 }

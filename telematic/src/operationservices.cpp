@@ -7,10 +7,12 @@
 #include "common/engine/formengine.h"
 #include "common/frame/library.h"
 #include "forms/places.h"
+#include "telematic/accountinglink.h"
 #include "telematic/f24file.h"
 #include "telematic/formsservices.h"
 #include "telematic/operationsprogram.h"
 #include "telematic/telematicregisters.h"
+#include "telematic/vatpaymentlines.h"
 
 namespace kevul {
 
@@ -22,6 +24,10 @@ OperationsProgram::OperationsProgram(Library& library) : lib(library), forms(lib
     AppendRegisterLogLine(l, NamingOf(TelematicKind::F24, taxYear),
                           RegisterLogLine(name, LogDateTime(l.platform.clock()), written, discarded));
   };
+  // The VAT payment lines ask the accounting link.
+  VatPaymentServices& payments = VatPaymentServicesOf(lib);
+  payments.checkAccountingLink = [&l = lib](FormState& s, FormText& t) { CheckAccountingLink(l, s, t); };
+  payments.readAccountingVatPeriod = [&l = lib](FormState& s, FormText& t) { ReadAccountingVatPeriod(l, s, t); };
 }
 
 }  // namespace kevul

@@ -14,6 +14,7 @@
 #include "telematic/vatpaymentlines.h"
 
 // (accounting link)
+#include "telematic/accountinglink.h"
 
 // (installer requests and other operations)
 
@@ -33,11 +34,11 @@ constexpr OperationSlot kOperations[] = {
 
     {operation::kCompanyList, nullptr},
 
-    {operation::kExtraction, nullptr},
+    {operation::kExtraction, ExtractFromAccounting},
 
     {operation::kVatPaymentLines, Operation4},
 
-    {operation::kVatCredit, nullptr},
+    {operation::kVatCredit, HandOverVatCredit},
 
     {operation::kVatPaymentsList, nullptr},
 

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "common/engine/formstate.h"
 #include "forms/officeletters.h"
@@ -19,6 +20,7 @@
 namespace kevul {
 
 struct Library;
+struct SharedBlock;
 
 inline constexpr int kProductFile = 4;   // KEDROCOD, then the company archive
 inline constexpr int kJournalFile = 5;
@@ -34,6 +36,9 @@ inline constexpr std::int16_t kUnbalanced = 116;
 inline constexpr std::int16_t kCurrencyBase = 119;     // + the archive's Currency: 117 euro, 118 lire
 inline constexpr std::int16_t kJournalNotSorted = 119;
 }  // namespace accounting
+
+// The accounting product's folder, ProgramDir + "\KEDRO\".
+std::string AccountingProductFolder(const SharedBlock& shared);
 
 // What the open keeps for the run: the letters of the VAT offices
 // (KETAB02), read once, which the annual return's pages share.

@@ -71,3 +71,17 @@ inline constexpr std::array kF24FileTextPlaces{PlaceSpan{F24RecordText.index, 1}
 static_assert(OwnTextPlacesFit(kF24FileTextPlaces) && Disjoint(kF24FileTextPlaces, kOperationsTextPlaces));
 
 }  // namespace kevul
+
+// ---- The accounting link.
+namespace kevul {
+// The causal code of the journal entry handed to the extraction (700 its
+// closing record, 0 the end of the run).
+inline constexpr StatePlace ExtractionCausal = FieldSelector;
+// The VAT period kind that ReadAccountingVatPeriod gives (-1 none).
+inline constexpr StatePlace AccountingVatPeriod = FieldSelector;
+// The list entry FindCompanyEntryRange starts from, and the first and last
+// entry of its company.
+inline constexpr StatePlace RangeFromEntry = FieldSelector;
+inline constexpr StatePlace RangeFirstEntry = DescColumn;
+inline constexpr StatePlace RangeLastEntry = DescWidth;
+}  // namespace kevul
