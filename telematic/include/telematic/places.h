@@ -22,3 +22,24 @@ inline constexpr std::array<PlaceSpan, 0> kOperationsTextPlaces{};
 static_assert(OwnStatePlacesFit(kOperationsStatePlaces) && OwnTextPlacesFit(kOperationsTextPlaces));
 
 }  // namespace kevul
+
+// ---- Archive save, restore and change of year; archive field query
+namespace kevul {
+
+inline constexpr StatePlace ArchiveOpSubKind = DescColumn;   // sub-kind of operations 1 and 2 on entry
+inline constexpr StatePlace EntryRangeFrom = FieldSelector;  // FindCompanyEntryRange: list index in
+inline constexpr StatePlace EntryRangeFirst = DescColumn;    // ... first entry of the company out
+inline constexpr StatePlace EntryRangeLast = DescWidth;      // ... last entry out
+// The saved list position's first entry and offset: their sum is the list
+// entry of the company the operations work on.
+inline constexpr StatePlace KeptListFirstEntry{SavedListPosition.index + 4};
+inline constexpr StatePlace KeptListOffset{SavedListPosition.index + 5};
+inline constexpr TextPlace ChosenOperationLine = FileBuffers(3);  // the operations list's line chosen
+inline constexpr TextPlace CompanyAccountingCode = SavedEntryTexts;  // of the company being blanked
+// -1: a row that the change of year carried into the new year held an
+// amount.
+inline constexpr StatePlace CarriedRowAmount{479};
+inline constexpr std::array kArchiveOpStatePlaces{PlaceSpan{CarriedRowAmount.index, 1}};
+static_assert(OwnStatePlacesFit(kArchiveOpStatePlaces));
+
+}  // namespace kevul
