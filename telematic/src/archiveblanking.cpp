@@ -194,7 +194,7 @@ int BlankCompanyData(Library& lib, FormState& state, FormText& text, std::int16_
   FileTable& files = lib.platform.files;
   const int fileNo = files.FreeNumber();
   if (fileNo == 0 || files.Open(fileNo, lib.shared.ProgramDir + "KEVULMAP",
-                                {FileMode::Binary, Access::Read, Share::DenyNone, 0}) != DosError::None) {
+                                {FileMode::Binary, Access::Read, Share::DenyNone, 1}) != DosError::None) {
     lib.shared.MessageText = "*File delle maschere KEVULMAP non accessibile";
     return -1;
   }

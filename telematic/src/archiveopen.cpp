@@ -29,12 +29,31 @@ bool OpenArchive(Library& lib, std::int16_t code) {
 
 bool TestArchiveAlone(Library& lib) { return OpenArchive(lib, kTestAlone); }
 bool OpenArchiveAlone(Library& lib) { return OpenArchive(lib, kAlone); }
-void ReopenArchiveShared(Library& lib) { OpenArchive(lib, kShared); }
+void ReopenArchiveShared(Library& lib) {
+  // A missing archive is not made anew by the open.
+  if (ArchiveShapeOf(lib, lib.shared.DataDir + "KEVULARC") != ArchiveShape::Missing) OpenArchive(lib, kShared);
+}
+
+ArchiveShape ArchiveShapeOf(Library& lib, const std::string& name) {
+  FileTable& files = lib.platform.files;
+  const int number = files.FreeNumber();
+  if (number == 0 || files.Open(number, name, {FileMode::Binary, Access::Read, Share::DenyNone, 1}) != DosError::None)
+    return ArchiveShape::Missing;
+  const std::int64_t length = files.Lof(number);
+  std::string first;
+  const DosError read = length > 0 ? files.ReadBytes(number, 1, first, kArchiveRecordLength) : DosError::None;
+  files.Close(number);
+  if (length <= 0) return ArchiveShape::Missing;
+  if (read != DosError::None || length % kArchiveRecordLength != 0 || first.size() < kArchiveRecordLength ||
+      first[0] != 'X' || first.compare(8, 2, "00") != 0)
+    return ArchiveShape::Damaged;
+  return ArchiveShape::Sound;
+}
 
 std::int64_t FileLength(Library& lib, const std::string& name) {
   FileTable& files = lib.platform.files;
   const int number = files.FreeNumber();
-  if (number == 0 || files.Open(number, name, {FileMode::Binary, Access::Read, Share::DenyNone, 0}) != DosError::None)
+  if (number == 0 || files.Open(number, name, {FileMode::Binary, Access::Read, Share::DenyNone, 1}) != DosError::None)
     return -1;
   const std::int64_t length = files.Lof(number);
   files.Close(number);

@@ -56,7 +56,7 @@ void Operation2(Library& lib, FormState& state, FormText& text) {
   state[DescColumn] = position;
   state[DescWidth] = static_cast<std::int16_t>(mode == directory::kInsertEmpty ? rows : shared.CompanyCount);
   CompanyDirectory(directory, lib, state, text);
-  if (state[FieldError] == directory::kSorting) state[FieldError] = kArchiveOpDone;
+  if (state[FieldError] == directory::kSorting || state[FieldError] == 0) state[FieldError] = kArchiveOpDone;
   state[FieldSelector] = directory::kRelease;
   CompanyDirectory(directory, lib, state, text);
   ReopenArchiveShared(lib);

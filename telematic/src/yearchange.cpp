@@ -148,9 +148,8 @@ std::string WorkLabel(const FormText& text, int entry, std::int16_t subKind) {
 // Saves the archive as the copy, or brings it back from a copy of its own
 // length. False (with the message in MessageText) when the copy failed.
 bool SaveOrRestore(Library& lib, const std::string& archive, const std::string& copy, const std::string& yy,
-                   bool copyExists) {
-  bool restore = false;
-  if (copyExists) {
+                   bool copyExists, bool restore) {
+  if (copyExists && !restore) {
     const std::int64_t a = FileLength(lib, archive), c = FileLength(lib, copy);
     restore = a >= 0 && a == c;
   }
@@ -193,9 +192,21 @@ void Operation1(Library& lib, FormState& state, FormText& text) {
   if (subKind != yearop::kChangeOfYear || (!pending && copyExists))
     if (!Confirm(lib, state, subKind, all ? 0 : first, subKind == yearop::kChangeOfYear)) return;
 
+  // An archive that is missing or damaged is never saved over the copy: the
+  // change of year brings it back from a sound copy, everything else stops.
+  const ArchiveShape shape = ArchiveShapeOf(lib, archive);
+  if (shape != ArchiveShape::Sound &&
+      (subKind != yearop::kChangeOfYear || !copyExists || ArchiveShapeOf(lib, copy) != ArchiveShape::Sound)) {
+    state[FieldError] = kArchiveOpOwnMessage;
+    shared.MessageText = std::string(shape == ArchiveShape::Missing ? "*Archivio KEVULARC mancante"
+                                                                    : "*Archivio KEVULARC danneggiato") +
+                         ": operazione non eseguita";
+    return;
+  }
   state[RecordFileNo] = kArchiveFile;
   state[FieldError] = kArchiveOpDone;
-  if (!TestArchiveAlone(lib)) {
+  lib.platform.files.Close(kArchiveFile);
+  if (shape != ArchiveShape::Missing && !TestArchiveAlone(lib)) {
     state[FieldError] = kArchiveOpInUse;
     ReopenArchiveShared(lib);
     return;
@@ -208,7 +219,7 @@ void Operation1(Library& lib, FormState& state, FormText& text) {
       ReopenArchiveShared(lib);
       return;
     }
-    if (!SaveOrRestore(lib, archive, copy, yy, copyExists)) {
+    if (!SaveOrRestore(lib, archive, copy, yy, copyExists, shape != ArchiveShape::Sound)) {
       state[FieldError] = kArchiveOpOwnMessage;
       ReopenArchiveShared(lib);
       return;
@@ -271,7 +282,9 @@ void Operation1(Library& lib, FormState& state, FormText& text) {
   if (subKind == yearop::kDeleteCompany && state[FieldError] != kArchiveOpInterrupted) {
     state[FieldSelector] = directory::kEmptyLast;
     state[DescColumn] = static_cast<std::int16_t>(first);
-    state[DescWidth] = 1;
+    // The rows from the company's first to the list's end, so that the
+    // emptied row goes behind all the others.
+    state[DescWidth] = static_cast<std::int16_t>(std::max(shared.CompanyCount - first + 1, 1));
     CompanyDirectory(lib.ProgramModule<CompanyDirectoryState>(), lib, state, text);
     state[FieldError] = done ? kArchiveOpDone : state[FieldError];
   }
