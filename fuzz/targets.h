@@ -43,6 +43,9 @@ void FuzzForms(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomFormsInput(std::mt19937& rng, int variant);
 void FuzzPrint(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomPrintInput(std::mt19937& rng, int variant);
+// ---- Archive field query
+void FuzzArchiveQuery(std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> RandomArchiveQueryInput(std::mt19937& rng, int variant);
 
 // One line a target.
 inline constexpr FuzzTarget kFuzzTargets[] = {
@@ -54,6 +57,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"engine", FuzzEngine, RandomEngineInput, 4},
     {"forms", FuzzForms, RandomFormsInput, 3},
     {"print", FuzzPrint, RandomPrintInput, 3},
+    {"archivequery", FuzzArchiveQuery, RandomArchiveQueryInput, 3},  // archive field query
 };
 
 }  // namespace kevul::fuzz
