@@ -240,10 +240,7 @@ std::string Query::Run(std::string& query) {
     query = query.substr(kQueryOpenLength);
     const std::string name = QueryArchiveName(head.substr(0, kNameLength));
     const std::string number = head.substr(kNameLength, 2);
-    if (name.empty()) {
-      Forget();
-      return Fail(Code(DosError::BadFileName));
-    }
+    if (name.empty()) return Fail(Code(DosError::BadFileName));
     if (!text::IsDigit(number[0]) || !text::IsDigit(number[1])) return Fail(kQueryBadLength, "*Stringa di ricerca non valida");
     int fileNo = std::stoi(number);
     const bool sameName = st_.open && text::UpperCase(name) == text::UpperCase(st_.name);

@@ -320,6 +320,22 @@ TEST(CompanyListUpkeep, InsertsSortsAndRefuses) {
     EXPECT_EQ(s.shared.ParameterRecord.substr(88, 20), std::string(20, ' '));
   }
   {
+    // An emptied row in the middle goes behind the others; the rows are
+    // renumbered from 001 with their companies' blocks.
+    ArchiveOpsSample s;
+    s.platform->files.Close(kArchiveFile);
+    s.PutAt(kListTable, kBianchi, 1, 16, std::string(16, ' '));
+    s.OpenArchive();
+    AtEntry(s, 1);
+    s.Run2(listop::kEmptyLast);
+    EXPECT_EQ(s.state[FieldError], kArchiveOpDone);
+    EXPECT_EQ(s.At(kListTable, kBianchi, 1, 16, 12), "000.103 NERI");
+    EXPECT_EQ(s.At(kListTable, kBianchi, 1, 11, 3), "002");
+    s.Run2(listop::kRenumber);
+    EXPECT_EQ(s.state[FieldError], kArchiveOpDone);
+    EXPECT_EQ(s.At(kListTable, kBianchi, 1, 16, 15), std::string(15, ' ')) << "back in the order of the blocks";
+  }
+  {
     ArchiveOpsSample s;
     ASSERT_EQ(s.platform->files.Open(7, "C:\\KEVUL\\KEVULARC", {FileMode::Random, Access::Default, Share::DenyNone, 80}),
               DosError::None);
