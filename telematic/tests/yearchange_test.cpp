@@ -203,6 +203,10 @@ TEST(ChangeOfYear, AMissingOrDamagedArchiveComesBackFromItsCopyOrStaysAsItIs) {
     s.Keys("{Enter}{Enter}");
     s.Run1(c.subKind);
     EXPECT_EQ(s.state[FieldError], c.result) << c.name << ": " << s.shared.MessageText;
+    if (c.result != kArchiveOpDone) {
+      EXPECT_EQ(s.shared.MessageText, std::string(c.missing ? "*Archivio KEVULARC mancante" : "*Archivio KEVULARC danneggiato") +
+                                          ": operazione non eseguita") << c.name;
+    }
     if (c.result == kArchiveOpDone) {
       EXPECT_EQ(s.File("KEVULARC").size(), s.yearBefore.size()) << c.name;
       EXPECT_EQ(s.At(20, 2, kCafe, 14, 17), "CAFFE ROMA S.N.C.") << c.name;
@@ -217,6 +221,37 @@ TEST(ChangeOfYear, AMissingOrDamagedArchiveComesBackFromItsCopyOrStaysAsItIs) {
       }
     }
   }
+}
+
+TEST(ChangeOfYear, AFailedRestoreLeavesTheArchiveAsItWas) {
+  ArchiveOpsSample s;  // the change was done and the copy has the archive's length
+  const std::string before = s.File("KEVULARC");
+  testsupport::WriteFaults faults;
+  faults.FailWrite("*", 0, ENOSPC);
+  s.Keys("{Enter}{Enter}");
+  s.platform->files.SetSysCalls(&faults);
+  s.Run1(yearop::kChangeOfYear);
+  s.platform->files.SetSysCalls(nullptr);
+  EXPECT_EQ(s.state[FieldError], kArchiveOpOwnMessage);
+  EXPECT_EQ(s.shared.MessageText.rfind("*Recupero archivio 04 non riuscito", 0), 0U) << s.shared.MessageText;
+  EXPECT_EQ(s.File("KEVULARC"), before);
+  EXPECT_EQ(s.File("KEVULARC.04"), s.yearBefore);
+}
+
+TEST(ChangeOfYear, ARecordWithAnotherKeyIsShownAndLeftAsItWas) {
+  FreshChange s;
+  s.platform->files.Close(kArchiveFile);
+  s.PutAt(20, 23, kCafe, 9, "20077");  // the record of row 23 carries another key
+  s.PutAt(20, 23, kCafe, 36, "00000001234");
+  s.PutAt(20, 24, kCafe, 14, "00000005678");
+  s.OpenArchive();
+  s.Keys("{Enter}");
+  s.Run1(yearop::kChangeOfYear);
+  EXPECT_EQ(s.state[FieldError], kArchiveOpOwnMessage);
+  EXPECT_EQ(s.shared.MessageText.rfind("*Archivio danneggiato: ", 0), 0U) << s.shared.MessageText;
+  EXPECT_EQ(s.At(20, 23, kCafe, 36, 11), "00000001234") << "the damaged record keeps its data";
+  EXPECT_EQ(s.At(20, 24, kCafe, 14, 11), kBlank11) << "the others are blanked";
+  EXPECT_EQ(s.ColumnOf(37), 'N') << "a change that did not go through is not marked done";
 }
 
 TEST(ChangeOfYear, TheBoxRefusedOrEscDuringTheWorkStops) {
