@@ -186,6 +186,10 @@ void Operation1(Library& lib, FormState& state, FormText& text) {
     FindCompanyEntryRange(lib, state, text);
     first = state[EntryRangeFirst];
     last = state[EntryRangeLast];
+    if (first < 1 || last > shared.CompanyCount) {
+      state[FieldError] = kArchiveOpNoCompany;
+      return;
+    }
   }
 
   const bool pending = ParameterColumns(shared, parameter::kYearChange, 1) == "N";

@@ -309,6 +309,17 @@ TEST(ChangeOfYear, DeletionsTakeTheOneCompanyOrItsMasterDataToo) {
   }
 }
 
+TEST(ChangeOfYear, ADeletionWithoutACompanyAtTheListPositionAsksNothing) {
+  for (int entry : {0, 31}) {
+    ArchiveOpsSample s;
+    const std::string before = s.File("KEVULARC");
+    AtEntry(s, entry);
+    s.Run1(yearop::kDeleteCompany);  // no key scripted: a box would end the run
+    EXPECT_EQ(s.state[FieldError], kArchiveOpNoCompany) << entry;
+    EXPECT_EQ(s.File("KEVULARC"), before) << entry;
+  }
+}
+
 TEST(CompanyEntryRange, ACompanysActivitiesMakeOneRange) {
   ArchiveOpsSample s;
   s.platform->files.Close(kArchiveFile);

@@ -45,6 +45,7 @@ inline constexpr int kMostInserted = 10;
 inline constexpr std::int16_t kArchiveOpDone = 100;
 inline constexpr std::int16_t kArchiveOpInUse = 102;        // "*Utenti collegati: operazione inibita"
 inline constexpr std::int16_t kArchiveOpInterrupted = 103;  // "*Operazione interrotta"
+inline constexpr std::int16_t kArchiveOpNoCompany = 104;    // "*Non esistono condizioni per questa operazione"
 inline constexpr std::int16_t kArchiveOpOwnMessage = 199;   // the text is in MessageText
 
 // The box that asks to confirm a deletion: five lines of 49 characters.
@@ -60,7 +61,8 @@ std::string YearCopyName(const Library& lib, const FormState& state);
 // delete all data, 4 delete a company. The range is every list entry for
 // the change of year or when the chosen operation line reads "[T" at
 // columns 54-55, else the entries of the company at the saved list
-// position. Results: FieldError 100, 102 (archive in use), 103 (refused or
+// position. Results: FieldError 100, 102 (archive in use), 104 (no company
+// at the saved list position: nothing asked, nothing done), 103 (refused or
 // stopped with Esc; companies done stay done), 199 (the copy of the archive
 // could not be made or brought back: nothing blanked), 0 (F5 on the box);
 // FieldKey the key that left the box; ParameterRecord's marks.
