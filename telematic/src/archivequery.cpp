@@ -149,7 +149,9 @@ std::int16_t Query::Open(const std::string& name, int number) {
 std::int16_t Query::BuildIndex() {
   SharedBlock& shared = lib_.shared;
   const bool ownArchive = text::UpperCase(st_.name) == std::string(kArchiveFolder) + std::string(kArchiveFileName);
-  if (ownArchive && !shared.QuadroBases.empty()) {
+  // The shared index serves when it is whole; the start programs leave
+  // QuadroBases without the company codes, which the file then gives.
+  if (ownArchive && !shared.QuadroBases.empty() && !shared.CompanyCodes.empty()) {
     st_.bases = shared.QuadroBases;
     st_.bases.resize(kBasesLength, '\0');
     st_.codes = shared.CompanyCodes;

@@ -199,6 +199,15 @@ TEST(ArchiveQuery, OnlyTheOwnArchiveFillsAnEmptySharedIndex) {
     EXPECT_EQ(w.Status(), kQueryCompanyMissing);
     EXPECT_EQ(w.shared.CompanyCodes, "999999");
   }
+  {
+    // Table bases without company codes, as the start programs leave them:
+    // the codes come from the file, and the shared block stays as it was.
+    QueryWorld w;
+    w.Write("c/KEVUL/KEVULARC", Archive());
+    w.shared.QuadroBases = std::string(200, '\0');
+    EXPECT_EQ(w.Ask(Open("KEVULARC", "06") + "1234562000201442"), "ROSSI MARIO");
+    EXPECT_TRUE(w.shared.CompanyCodes.empty());
+  }
 }
 
 TEST(ArchiveQuery, AnotherArchiveClosesTheOneOpenAndTheFormsArchiveStays) {
