@@ -3,6 +3,7 @@
 #include "telematic/yearchange.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "archiverows.h"
@@ -30,15 +31,16 @@ namespace kevul {
 
 using namespace kevul::literals;
 
-const std::array<std::string, kConfirmBoxLines> kConfirmBox{
-    std::string("┌───────────────────────────────────────────────┐"_cp),
-    std::string("│ Attenzione! verrà effettuata la cancellazione │"_cp),
-    std::string("│ dei dati, non anagrafici, su tutte le ditte.  │"_cp),
-    std::string("│ Invio per confermare, ESC per rinunciare      │"_cp),
-    std::string("└───────────────────────────────────────────────┘"_cp)};
-
 namespace {
 
+// The box that asks to confirm a deletion: five lines of 49 characters.
+constexpr int kConfirmBoxLines = 5;
+constexpr int kConfirmBoxWidth = 49;
+constexpr std::array<std::string_view, kConfirmBoxLines> kConfirmBox{
+    "┌───────────────────────────────────────────────┐"_cp, "│ Attenzione! verrà effettuata la cancellazione │"_cp,
+    "│ dei dati, non anagrafici, su tutte le ditte.  │"_cp, "│ Invio per confermare, ESC per rinunciare      │"_cp,
+    "└───────────────────────────────────────────────┘"_cp};
+constexpr std::string_view kAlreadyDone = "*Operazione già eseguita."_cp;
 constexpr int kFrameFg = 0, kBoxBg = 1, kNoticeFg = 14, kHintFg = 8, kDoneFg = 15;
 constexpr int kWorkFg = 4, kMonoWorkFg = 7, kWorkBg = 0;
 constexpr int kBoxTextFrom = 3, kBoxTextLength = 45;
@@ -86,7 +88,9 @@ bool Confirm(Library& lib, FormState& state, std::int16_t subKind, int entry, bo
   std::int16_t right = static_cast<std::int16_t>(col + kConfirmBoxWidth - 1);
   SaveRestoreRegion(lib, top, left, bottom, right);
 
-  std::array<std::string, kConfirmBoxLines> lines = kConfirmBox;
+  std::array<std::string, kConfirmBoxLines> lines;
+  for (int i = 0; i < kConfirmBoxLines; ++i)
+    lines[static_cast<std::size_t>(i)] = std::string(kConfirmBox[static_cast<std::size_t>(i)]);
   const std::string number = std::to_string(entry);
   if (entry > 0) text::Overlay(lines[2], 31, "lla ditta n." + number + "   ", kBoxLastColumn);
   if (subKind == yearop::kDeleteCompany) {
@@ -104,7 +108,7 @@ bool Confirm(Library& lib, FormState& state, std::int16_t subKind, int entry, bo
   }
   if (done) {
     screen.SetColor(kDoneFg, kBoxBg);
-    screen.PrintAt(row, col + 2, "*Operazione già eseguita."_cp);
+    screen.PrintAt(row, col + 2, kAlreadyDone);
   }
   MessageTone(lib.platform.tones());
   int key = 0;

@@ -266,6 +266,7 @@ TEST(ChangeOfYear, TheBoxRefusedOrEscDuringTheWorkStops) {
   }
   {
     ArchiveOpsSample s;
+    AtEntry(s, kCafe);
     s.Keys("x{F5}");  // a key that is not taken, then F5
     s.Run1(yearop::kDeleteAllData);
     EXPECT_EQ(s.state[FieldError], 0);

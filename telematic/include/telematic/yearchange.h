@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/engine/formstate.h"
 #include "forms/places.h"
@@ -47,11 +48,6 @@ inline constexpr std::int16_t kArchiveOpInUse = 102;        // "*Utenti collegat
 inline constexpr std::int16_t kArchiveOpInterrupted = 103;  // "*Operazione interrotta"
 inline constexpr std::int16_t kArchiveOpNoCompany = 104;    // "*Non esistono condizioni per questa operazione"
 inline constexpr std::int16_t kArchiveOpOwnMessage = 199;   // the text is in MessageText
-
-// The box that asks to confirm a deletion: five lines of 49 characters.
-inline constexpr int kConfirmBoxLines = 5;
-inline constexpr int kConfirmBoxWidth = 49;
-extern const std::array<std::string, kConfirmBoxLines> kConfirmBox;
 
 // The name of the copy of the archive for TaxYear: DataDir + "KEVULARC." +
 // the two digits of TaxYear - 1.
