@@ -196,6 +196,10 @@ void R1002(Library& lib, FormState& state, FormText& text) { ReadTableRow(lib, s
 bool ReadTableRow(Library& lib, FormState& state, FormText& text) {
   if (state[RoutineResult] > 5) return false;
   state[RoutineResult] = 1;
+  return ReadTableRowOf(lib, state, text, TableRowRead{});
+}
+
+bool ReadTableRowOf(Library& lib, FormState& state, FormText& text, const TableRowRead& how) {
   const int table = state[RecordTypeArg];
   // The list entry's row, in the 16-bit arithmetic of the engine's places.
   const std::int16_t row = WrapInt16(state[RecordNoArg] +
@@ -218,7 +222,10 @@ bool ReadTableRow(Library& lib, FormState& state, FormText& text) {
   lib.shared.MessageText = "*Errore di lettura dell'archivio " + expected + " " + found;
   ShowMessage(lib);
   state[FieldError] = kReadErrorBlock;
-  PauseOrKey(lib, 1.0);
+  if (how.waitForKey)
+    WaitForAnyKey(lib);
+  else
+    PauseOrKey(lib, 1.0);
   return false;
 }
 

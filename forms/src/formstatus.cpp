@@ -76,7 +76,11 @@ std::span<const std::int32_t> SectionFieldList(int list) {
 
 void CheckSectionFilled(FieldServices& services, FormState& state, FormText& text) {
   const int list = state[SectionList];
-  const std::span<const std::int32_t> items = SectionFieldList(list);
+  JudgeSectionList(services, state, text, SectionFieldList(list), list == kF24List ? kF24EndTest : kNoEndTest);
+}
+
+void JudgeSectionList(FieldServices& services, FormState& state, FormText& text, std::span<const std::int32_t> items,
+                      SectionEndTest endTest) {
   bool any = false, all = true;
   bool earlyStop = false;
   int skipIfEmpty = 0;     // items to skip when the next reference is empty
@@ -130,9 +134,9 @@ void CheckSectionFilled(FieldServices& services, FormState& state, FormText& tex
       i += static_cast<std::size_t>(-n);
     }
   }
-  if (list == kF24List && !earlyStop) {
+  if (endTest.amounts && !earlyStop) {
     SharedBlock& shared = services.lib.shared;
-    if (ReadDecimal(FieldTextOf(services, state, text, kF24Balance)) > 0 &&
+    if (endTest.paymentDateWarning && ReadDecimal(FieldTextOf(services, state, text, kF24Balance)) > 0 &&
         ReadDecimal(FieldTextOf(services, state, text, kF24PaymentDate)) == 0) {
       shared.MessageText = "-Attenzione: manca data di versamento" + std::string(16, ' ');
       state[FieldError] = -2;

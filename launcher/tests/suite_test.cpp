@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "print/printprogram.h"
 #include "suite_fixture.h"
+#include "telematic/operationsstart.h"
 
 namespace kevul {
 namespace {
@@ -223,19 +224,15 @@ TEST_F(Suite, AFormAnotherOperatorHasOpenIsRefusedUntilTheyLeaveIt) {
 namespace kevul {
 namespace {
 
-// A stand-in of the operations program: it notes its start and goes back
-// to the forms program with a message, as the real one does after an
-// operation.
+// The operations program, as it is built: the suite goes to it and comes
+// back to the forms program.
 class WithOperations : public Suite {
  protected:
   WithOperations() {
-    extraPrograms.push_back({"KEVUL6", [this](Platform&, SharedBlock& s) {
+    extraPrograms.push_back({"KEVUL6", [this](Platform& p, SharedBlock& s) {
                                ++operationsRuns;
                                argument = s.ProgramArgument;
-                               s.CurrentProgram = 6;
-                               s.ProgramArgument = 0;
-                               s.MessageText = "Operazione eseguita";
-                               return ProgramOutcome::ChainTo(s.ProgramDir + "KEVUL1");
+                               return RunOperationsProgram(p, s);
                              }});
   }
   int operationsRuns = 0;
@@ -243,24 +240,22 @@ class WithOperations : public Suite {
 };
 
 TEST_F(WithOperations, F6GoesToTheOperationsProgramAndTheListComesBackWhereItWas) {
-  const ChainRecord run = Run("{Down}{Down}{Down}{Tab}{F6}{Wait 1}");
+  const ChainRecord run = Run("{Down}{Down}{Down}{Tab}{F6}{Wait 1}{F5}{Wait 1}");
   EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL6", "KEVUL1"}));
   EXPECT_EQ(argument, 5);  // the tax year
   // Entry 4, the description: where the list was left.
   EXPECT_EQ(platform->screen.CursorRow(), 11);
   EXPECT_EQ(platform->screen.CursorCol(), 5);
-  // The message of the operations program stands.
-  EXPECT_EQ(Row(1).substr(26, 19), "Operazione eseguita");
+  EXPECT_EQ(shared().CurrentProgram, 1);
 }
 
 TEST_F(WithOperations, APendingChangeOfYearGoesToTheOperationsProgramOnce) {
   MakeFolder();
   folderMade = true;
   SetParameters(37, "N");
-  const ChainRecord run = Run("{Wait 1}");
+  const ChainRecord run = Run("{Wait 5}{F5}{Wait 1}");
   EXPECT_EQ(operationsRuns, 1);
   EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL6", "KEVUL1"}));
-  EXPECT_TRUE(ScreenShows("Operazione eseguita"));
 }
 
 TEST_F(Suite, F5EndsTheSessionAndTellsWhetherTheArchiveChanged) {

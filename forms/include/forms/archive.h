@@ -103,6 +103,13 @@ void R1002(Library& lib, FormState& state, FormText& text);
 // R1002 that tells whether it read the record asked for (false also when it
 // did nothing because RoutineResult is above 5).
 bool ReadTableRow(Library& lib, FormState& state, FormText& text);
+// The read of R1002 whatever RoutineResult holds: after an archive read
+// error it pauses a second or until a key, or with waitForKey waits for a
+// key as long as it takes.
+struct TableRowRead {
+  bool waitForKey = false;
+};
+bool ReadTableRowOf(Library& lib, FormState& state, FormText& text, const TableRowRead& how);
 
 // R2001: writes RecordText back to record RecordHigh * 1000 + RecordLow of
 // the archive (never after a read error of the page), then keeps the field

@@ -27,6 +27,21 @@ std::span<const std::int32_t> SectionFieldList(int list);
 // warns (FieldError -2) of a balance without its payment date.
 void CheckSectionFilled(FieldServices& services, FormState& state, FormText& text);
 
+// The end test of a list after its items: whether the ten F24 amounts are
+// judged too (one of them negative: started; none positive: not complete),
+// and whether a balance without its payment date is warned of.
+struct SectionEndTest {
+  bool amounts = false;
+  bool paymentDateWarning = false;
+};
+inline constexpr SectionEndTest kNoEndTest{};
+inline constexpr SectionEndTest kF24EndTest{true, true};
+
+// The judgement of CheckSectionFilled on a list of items of the caller's
+// (the operations program's own lists).
+void JudgeSectionList(FieldServices& services, FormState& state, FormText& text, std::span<const std::int32_t> items,
+                      SectionEndTest endTest);
+
 // Recomputes the status letter at column FormStatusColumn of the
 // company-list record in RecordText (columns 32, 33, 35, 39 and 40; others
 // are left alone). RecordHigh, RecordLow become ListRecordHigh,

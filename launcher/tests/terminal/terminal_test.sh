@@ -9,6 +9,9 @@
 #   terminal_test.sh print the operator asks for the control lists: the print
 #                          program prints them into the printer's sink and
 #                          the company list comes back
+#   terminal_test.sh operations  the operator goes to the operations list,
+#                          chooses an operation that is not available, is
+#                          told so, and goes back to the company list
 # KEVUL_BIN_DIR names the built executables, KEVUL_SOURCE_DIR the tree.
 set -euo pipefail
 
@@ -115,8 +118,25 @@ case "${1:-}" in
     row a 8 | grep -qF "000.101 CAFFE" || fail "the company list is not back"
     keys a F5
     ;;
+  operations)
+    start a
+    wait_for a "Invio=apri"
+    keys a F6
+    wait_for a "Passaggio al nuovo esercizio"
+    # The cursor starts on the row the parameter file keeps (the second);
+    # thirteen rows down is the print of the extraction criteria.
+    for i in $(seq 1 13); do keys a Down; done
+    keys a Enter
+    wait_for a "*Programma non ancora operante"
+    # The message stands four seconds, or until a key (which it takes).
+    sleep 5
+    keys a F5
+    wait_for a "Invio=apri"
+    row a 8 | grep -qF "000.101 CAFFE" || fail "the company list is not back"
+    keys a F5
+    ;;
   *)
-    echo "usage: $0 one | two | print" >&2
+    echo "usage: $0 one | two | print | operations" >&2
     exit 2
     ;;
 esac

@@ -21,6 +21,28 @@ inline constexpr std::array<PlaceSpan, 0> kOperationsStatePlaces{};
 inline constexpr std::array<PlaceSpan, 0> kOperationsTextPlaces{};
 static_assert(OwnStatePlacesFit(kOperationsStatePlaces) && OwnTextPlacesFit(kOperationsTextPlaces));
 
+// ---- The operations list and its dispatcher.
+// The routine arguments of a dispatch: the operation number and sub-kind in,
+// the list offset the cursor is to stand on out (RunLinkOperation); after a
+// cursor move, minus the map number and the list place in 460-464.
+inline constexpr StatePlace OperationNumber = FieldSelector;      // 460
+inline constexpr StatePlace OperationSubKind{461};
+inline constexpr StatePlace CursorTargetOffset{463};
+inline constexpr StateRange OperationPlace{OperationNumber, {464}};
+// The sub-kind as the operations read it (2 VAT return, 1 ENT communication
+// for the telematic files): the place the forms program's register routines
+// read too.
+inline constexpr StatePlace OperationVariant = RegisterKind;      // 499
+// The record buffer of file 3, the operations list's row (OperationLine).
+inline constexpr TextPlace OperationLineText = FileBuffers(3);
+
+// ---- The pages the operations program edits (the filer pages).
+// The filer record being edited, in the place the forms program keeps the
+// company-list record while it updates the F24.
+inline constexpr TextPlace EditedFilerRecord = KeptListRecord;  // 87
+// 0 once a filer page was entered blank or its field 3 reached.
+inline constexpr StatePlace FilerPageMark{485};
+
 }  // namespace kevul
 
 // ---- Archive save, restore and change of year; archive field query
