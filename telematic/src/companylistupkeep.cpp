@@ -33,7 +33,7 @@ int RowsToInsert(Library& lib) {
 
 void Operation2(Library& lib, FormState& state, FormText& text) {
   SharedBlock& shared = lib.shared;
-  const std::int16_t subKind = state[ArchiveOpSubKind];
+  const std::int16_t subKind = state[OperationVariant];
   const auto position = static_cast<std::int16_t>(state[KeptListFirstEntry] + state[KeptListOffset]);
   std::int16_t mode = 0;
   switch (subKind) {
@@ -42,12 +42,12 @@ void Operation2(Library& lib, FormState& state, FormText& text) {
     case listop::kSortByName: mode = directory::kByName; break;
     case listop::kSortByKey: mode = directory::kByKey; break;
     case listop::kRenumber: mode = directory::kByBlock; break;
-    default: state[FieldError] = kArchiveOpInterrupted; return;
+    default: state[FieldError] = linkresult::kInterrupted; return;
   }
   const int rows = mode == directory::kInsertEmpty ? RowsToInsert(lib) : 0;
-  state[FieldError] = kArchiveOpDone;
+  state[FieldError] = linkresult::kDone;
   if (!OpenArchiveAlone(lib)) {
-    state[FieldError] = kArchiveOpInUse;
+    state[FieldError] = linkresult::kUsersConnected;
     ReopenArchiveShared(lib);
     return;
   }
@@ -56,12 +56,12 @@ void Operation2(Library& lib, FormState& state, FormText& text) {
   state[DescColumn] = position;
   state[DescWidth] = static_cast<std::int16_t>(mode == directory::kInsertEmpty ? rows : shared.CompanyCount);
   CompanyDirectory(directory, lib, state, text);
-  if (state[FieldError] == directory::kSorting || state[FieldError] == 0) state[FieldError] = kArchiveOpDone;
+  if (state[FieldError] == directory::kSorting || state[FieldError] == 0) state[FieldError] = linkresult::kDone;
   state[FieldSelector] = directory::kRelease;
   CompanyDirectory(directory, lib, state, text);
   ReopenArchiveShared(lib);
   shared.LastMessageCode = 0;
-  if (state[FieldError] != kArchiveOpDone) return;
+  if (state[FieldError] != linkresult::kDone) return;
   SetParameterColumns(shared, parameter::kArchiveChanged, "U");
   if (ParameterColumns(shared, parameter::kYearChange, 1) == " ") SetParameterColumns(shared, parameter::kYearChange, "U");
   if (subKind >= listop::kSortByName) SetParameterColumns(shared, parameter::kSavedPosition, std::string(20, ' '));

@@ -4,6 +4,7 @@
 
 // One include a concern that provides operations.
 // (archive save, restore and change of year)
+#include "telematic/yearchange.h"
 
 // (telematic registers and files)
 
@@ -27,7 +28,7 @@ struct OperationSlot {
 constexpr OperationSlot kOperations[] = {
     {operation::kChangeOfYear, nullptr},
 
-    {operation::kCompanyList, nullptr},
+    {operation::kCompanyList, Operation2},
 
     {operation::kExtraction, nullptr},
 

@@ -42,7 +42,7 @@ void CarryOverCompanyYear(Library& lib, FormState& state, FormText& text) {
     WriteOperationRow(lib, state, text);
     if (ReadDecimal(text::FieldOf(moved, kAmountFrom, kAmountLength)) != 0) state[CarriedRowAmount] = -1;
   }
-  if (state[FieldError] != kArchiveOpInterrupted) state[FieldError] = kArchiveOpDone;
+  if (state[FieldError] != linkresult::kInterrupted) state[FieldError] = linkresult::kDone;
 }
 
 }  // namespace kevul

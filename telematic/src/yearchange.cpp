@@ -175,8 +175,8 @@ std::string YearCopyName(const Library& lib, const FormState& state) {
 
 void Operation1(Library& lib, FormState& state, FormText& text) {
   SharedBlock& shared = lib.shared;
-  const std::int16_t subKind = state[ArchiveOpSubKind];
-  state[FieldError] = kArchiveOpInterrupted;
+  const std::int16_t subKind = state[OperationVariant];
+  state[FieldError] = linkresult::kInterrupted;
   const std::string yy = text::TwoDigits(state[TaxYear] + 99);
   const std::string archive = shared.DataDir + "KEVULARC";
   const std::string copy = YearCopyName(lib, state);
@@ -184,14 +184,14 @@ void Operation1(Library& lib, FormState& state, FormText& text) {
 
   int first = 1, last = shared.CompanyCount;
   const bool all = subKind == yearop::kChangeOfYear ||
-                   text::FieldOf(text[ChosenOperationLine], kAllCompaniesColumn, 2) == kAllCompanies;
+                   text::FieldOf(text[OperationLineText], kAllCompaniesColumn, 2) == kAllCompanies;
   if (!all) {
     state[EntryRangeFrom] = static_cast<std::int16_t>(state[KeptListFirstEntry] + state[KeptListOffset]);
     FindCompanyEntryRange(lib, state, text);
     first = state[EntryRangeFirst];
     last = state[EntryRangeLast];
     if (first < 1 || last > shared.CompanyCount) {
-      state[FieldError] = kArchiveOpNoCompany;
+      state[FieldError] = linkresult::kNoConditions;
       return;
     }
   }
@@ -205,17 +205,17 @@ void Operation1(Library& lib, FormState& state, FormText& text) {
   const ArchiveShape shape = ArchiveShapeOf(lib, archive);
   if (shape != ArchiveShape::Sound &&
       (subKind != yearop::kChangeOfYear || !copyExists || ArchiveShapeOf(lib, copy) != ArchiveShape::Sound)) {
-    state[FieldError] = kArchiveOpOwnMessage;
+    state[FieldError] = linkresult::kOwnMessage;
     shared.MessageText = std::string(shape == ArchiveShape::Missing ? "*Archivio KEVULARC mancante"
                                                                     : "*Archivio KEVULARC danneggiato") +
                          ": operazione non eseguita";
     return;
   }
   state[RecordFileNo] = kArchiveFile;
-  state[FieldError] = kArchiveOpDone;
+  state[FieldError] = linkresult::kDone;
   lib.platform.files.Close(kArchiveFile);
   if (shape != ArchiveShape::Missing && !TestArchiveAlone(lib)) {
-    state[FieldError] = kArchiveOpInUse;
+    state[FieldError] = linkresult::kUsersConnected;
     ReopenArchiveShared(lib);
     return;
   }
@@ -223,18 +223,18 @@ void Operation1(Library& lib, FormState& state, FormText& text) {
     shared.MessageText = "09CKEVULMSG@@" + std::to_string(kYearChangeMessage);
     ShowMessage(lib);
     if (shared.KeyCode == keycode::kF5 || Esc(shared.KeyCode)) {
-      state[FieldError] = kArchiveOpInterrupted;
+      state[FieldError] = linkresult::kInterrupted;
       ReopenArchiveShared(lib);
       return;
     }
     if (!SaveOrRestore(lib, archive, copy, yy, copyExists, shape != ArchiveShape::Sound)) {
-      state[FieldError] = kArchiveOpOwnMessage;
+      state[FieldError] = linkresult::kOwnMessage;
       ReopenArchiveShared(lib);
       return;
     }
   }
   if (!OpenArchiveAlone(lib)) {
-    state[FieldError] = kArchiveOpInUse;
+    state[FieldError] = linkresult::kUsersConnected;
     ReopenArchiveShared(lib);
     return;
   }
@@ -261,7 +261,7 @@ void Operation1(Library& lib, FormState& state, FormText& text) {
     }
     const int errors = BlankCompanyData(lib, state, text, subKind);
     if (errors < 0) {
-      state[FieldError] = kArchiveOpOwnMessage;
+      state[FieldError] = linkresult::kOwnMessage;
       break;
     }
     unread += errors;
@@ -278,23 +278,23 @@ void Operation1(Library& lib, FormState& state, FormText& text) {
     }
     if (EscPressed(lib)) stopped = true;
   }
-  if (stopped) state[FieldError] = kArchiveOpInterrupted;
-  if (unread > 0 && state[FieldError] == kArchiveOpDone) {
-    state[FieldError] = kArchiveOpOwnMessage;
+  if (stopped) state[FieldError] = linkresult::kInterrupted;
+  if (unread > 0 && state[FieldError] == linkresult::kDone) {
+    state[FieldError] = linkresult::kOwnMessage;
     shared.MessageText = "*Archivio danneggiato: " + std::to_string(unread) + " campi non letti lasciati come erano";
   }
   screen.SetColor(kMonoWorkFg, kWorkBg);
   screen.PrintAt(kCounterRow, kCounterColumn, std::string(kCounterWidth, ' '));
-  const bool done = state[FieldError] == kArchiveOpDone;
+  const bool done = state[FieldError] == linkresult::kDone;
   if (subKind == yearop::kChangeOfYear && done) SetParameterColumns(shared, parameter::kYearChange, "*");
-  if (subKind == yearop::kDeleteCompany && state[FieldError] != kArchiveOpInterrupted) {
+  if (subKind == yearop::kDeleteCompany && state[FieldError] != linkresult::kInterrupted) {
     state[FieldSelector] = directory::kEmptyLast;
     state[DescColumn] = static_cast<std::int16_t>(first);
     // The rows from the company's first to the list's end, so that the
     // emptied row goes behind all the others.
     state[DescWidth] = static_cast<std::int16_t>(std::max(shared.CompanyCount - first + 1, 1));
     CompanyDirectory(lib.ProgramModule<CompanyDirectoryState>(), lib, state, text);
-    state[FieldError] = done ? kArchiveOpDone : state[FieldError];
+    state[FieldError] = done ? linkresult::kDone : state[FieldError];
   }
   state[FieldSelector] = directory::kRelease;
   CompanyDirectory(lib.ProgramModule<CompanyDirectoryState>(), lib, state, text);

@@ -100,11 +100,11 @@ struct ArchiveOpsSample {
   }
 
   void Run1(std::int16_t subKind) {
-    state[ArchiveOpSubKind] = subKind;
+    state[OperationVariant] = subKind;
     Operation1(*lib, state, text);
   }
   void Run2(std::int16_t subKind) {
-    state[ArchiveOpSubKind] = subKind;
+    state[OperationVariant] = subKind;
     Operation2(*lib, state, text);
   }
 

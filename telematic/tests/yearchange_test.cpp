@@ -8,6 +8,7 @@
 #include "common/screen/input.h"
 #include "common/text/numtext.h"
 #include "telematic/archivequery.h"
+#include "telematic/operations.h"
 #include "write_faults.h"
 
 namespace kevul {
@@ -42,7 +43,7 @@ TEST(ChangeOfYear, SavesTheArchiveThenBlanksTheYearAndKeepsMasterData) {
   const std::string before = s.File("KEVULARC");
   s.Keys("{Enter}");  // message 439: go on
   s.Run1(yearop::kChangeOfYear);
-  EXPECT_EQ(s.state[FieldError], kArchiveOpDone) << s.shared.MessageText;
+  EXPECT_EQ(s.state[FieldError], linkresult::kDone) << s.shared.MessageText;
   EXPECT_EQ(s.File("KEVULARC.04"), before) << "the copy holds the archive as it was";
   EXPECT_EQ(s.File("KEVULARC").size(), before.size());
   EXPECT_EQ(s.At(20, 23, kCafe, 36, 11), kBlank11);
@@ -62,7 +63,7 @@ TEST(ChangeOfYear, RepeatedRestoresFromTheCopyAndGivesTheSameArchive) {
   const std::string before = s.File("KEVULARC");
   s.Keys("{Enter}");
   s.Run1(yearop::kChangeOfYear);
-  ASSERT_EQ(s.state[FieldError], kArchiveOpDone);
+  ASSERT_EQ(s.state[FieldError], linkresult::kDone);
   const std::string changed = s.File("KEVULARC");
   ASSERT_NE(changed, before);
   // The operator works on, then changes the year again: the box tells that
@@ -72,7 +73,7 @@ TEST(ChangeOfYear, RepeatedRestoresFromTheCopyAndGivesTheSameArchive) {
   s.Column(37, " ");
   s.Keys("{Enter}{Enter}");
   s.Run1(yearop::kChangeOfYear);
-  EXPECT_EQ(s.state[FieldError], kArchiveOpDone) << s.shared.MessageText;
+  EXPECT_EQ(s.state[FieldError], linkresult::kDone) << s.shared.MessageText;
   EXPECT_EQ(s.File("KEVULARC"), changed) << "the same change from the same saved archive";
   EXPECT_EQ(s.File("KEVULARC.04"), before) << "the copy is only read";
 }
@@ -83,7 +84,7 @@ TEST(ChangeOfYear, ACopyOfAnotherLengthIsNoCopy) {
   s.Put("KEVULARC.04", before.substr(0, before.size() - 80));
   s.Keys("{Enter}");
   s.Run1(yearop::kChangeOfYear);
-  EXPECT_EQ(s.state[FieldError], kArchiveOpDone);
+  EXPECT_EQ(s.state[FieldError], linkresult::kDone);
   EXPECT_EQ(s.File("KEVULARC.04"), before) << "saved again";
 }
 
@@ -100,7 +101,7 @@ TEST(ChangeOfYear, StatusLettersTurnInAChangeOfYearAndStayInADeletion) {
     AtEntry(s, kCafe);
     s.Keys(c.keys);
     s.Run1(c.subKind);
-    EXPECT_EQ(s.state[FieldError], kArchiveOpDone) << c.subKind;
+    EXPECT_EQ(s.state[FieldError], linkresult::kDone) << c.subKind;
     EXPECT_EQ(s.At(kListTable, kCafe, 1, 32, 5), c.after) << c.subKind;
   }
 }
@@ -112,7 +113,7 @@ TEST(ChangeOfYear, CarriesTheNextYearsMonthsAndTheCredit) {
   s.PutAt(20, 90, kBianchi, 14, "00000000500");                                    // a credit, no amount
   s.Keys("{Enter}");
   s.Run1(yearop::kChangeOfYear);
-  ASSERT_EQ(s.state[FieldError], kArchiveOpDone) << s.shared.MessageText;
+  ASSERT_EQ(s.state[FieldError], linkresult::kDone) << s.shared.MessageText;
   EXPECT_EQ(s.At(20, 32, kCafe, 36, 11), "00000000321");
   EXPECT_EQ(s.At(20, 88, kCafe, 14, 67), std::string(67, ' '));
   EXPECT_EQ(s.At(kListTable, kCafe, 1, 32, 1), "q") << "a moved amount asks for a recalculation";
@@ -136,8 +137,8 @@ TEST(ChangeOfYear, FailuresChangeNothing) {
          ASSERT_EQ(s.platform->files.Open(7, "C:\\KEVUL\\KEVULARC", {FileMode::Random, Access::Default, Share::DenyNone, 80}),
                    DosError::None);
        },
-       "", kArchiveOpInUse, ""},
-      {"Esc on the warning", [](FreshChange&) {}, "{Esc}", kArchiveOpInterrupted, ""},
+       "", linkresult::kUsersConnected, ""},
+      {"Esc on the warning", [](FreshChange&) {}, "{Esc}", linkresult::kInterrupted, ""},
       {"the copy's disk is full",
        [](FreshChange& s) {
          static testsupport::WriteFaults faults;
@@ -145,16 +146,16 @@ TEST(ChangeOfYear, FailuresChangeNothing) {
          faults.FailWrite("*", 0, ENOSPC);
          s.platform->files.SetSysCalls(&faults);
        },
-       "{Enter}", kArchiveOpOwnMessage, "*Salvataggio archivio 04 non riuscito"},
+       "{Enter}", linkresult::kOwnMessage, "*Salvataggio archivio 04 non riuscito"},
       {"the copy is read-only",
        [](FreshChange& s) {
          s.Put("KEVULARC.04", "OLD");
          ::chmod((s.folder.path() / "KEVUL" / "KEVULARC.04").c_str(), 0444);
        },
-       "{Enter}", kArchiveOpOwnMessage, "*Salvataggio archivio 04 non riuscito"},
+       "{Enter}", linkresult::kOwnMessage, "*Salvataggio archivio 04 non riuscito"},
       {"no map file",
        [](FreshChange& s) { std::filesystem::remove(s.folder.path() / "KEVUL" / "KEVULMAP"); },
-       "{Enter}", kArchiveOpOwnMessage, "*File delle maschere KEVULMAP non accessibile"},
+       "{Enter}", linkresult::kOwnMessage, "*File delle maschere KEVULMAP non accessibile"},
   };
   for (const Case& c : cases) {
     FreshChange s;
@@ -182,11 +183,11 @@ TEST(ChangeOfYear, AMissingOrDamagedArchiveComesBackFromItsCopyOrStaysAsItIs) {
     std::int16_t result;
   };
   const Case cases[] = {
-      {"missing, copy there", true, true, yearop::kChangeOfYear, kArchiveOpDone},
-      {"damaged, copy there", false, true, yearop::kChangeOfYear, kArchiveOpDone},
-      {"missing, no copy", true, false, yearop::kChangeOfYear, kArchiveOpOwnMessage},
-      {"damaged, no copy", false, false, yearop::kChangeOfYear, kArchiveOpOwnMessage},
-      {"damaged, deletion", false, true, yearop::kDeleteAllData, kArchiveOpOwnMessage},
+      {"missing, copy there", true, true, yearop::kChangeOfYear, linkresult::kDone},
+      {"damaged, copy there", false, true, yearop::kChangeOfYear, linkresult::kDone},
+      {"missing, no copy", true, false, yearop::kChangeOfYear, linkresult::kOwnMessage},
+      {"damaged, no copy", false, false, yearop::kChangeOfYear, linkresult::kOwnMessage},
+      {"damaged, deletion", false, true, yearop::kDeleteAllData, linkresult::kOwnMessage},
   };
   for (const Case& c : cases) {
     ArchiveOpsSample s;
@@ -203,11 +204,11 @@ TEST(ChangeOfYear, AMissingOrDamagedArchiveComesBackFromItsCopyOrStaysAsItIs) {
     s.Keys("{Enter}{Enter}");
     s.Run1(c.subKind);
     EXPECT_EQ(s.state[FieldError], c.result) << c.name << ": " << s.shared.MessageText;
-    if (c.result != kArchiveOpDone) {
+    if (c.result != linkresult::kDone) {
       EXPECT_EQ(s.shared.MessageText, std::string(c.missing ? "*Archivio KEVULARC mancante" : "*Archivio KEVULARC danneggiato") +
                                           ": operazione non eseguita") << c.name;
     }
-    if (c.result == kArchiveOpDone) {
+    if (c.result == linkresult::kDone) {
       EXPECT_EQ(s.File("KEVULARC").size(), s.yearBefore.size()) << c.name;
       EXPECT_EQ(s.At(20, 2, kCafe, 14, 17), "CAFFE ROMA S.N.C.") << c.name;
       EXPECT_EQ(s.File("KEVULARC.04"), s.yearBefore) << c.name;
@@ -232,7 +233,7 @@ TEST(ChangeOfYear, AFailedRestoreLeavesTheArchiveAsItWas) {
   s.platform->files.SetSysCalls(&faults);
   s.Run1(yearop::kChangeOfYear);
   s.platform->files.SetSysCalls(nullptr);
-  EXPECT_EQ(s.state[FieldError], kArchiveOpOwnMessage);
+  EXPECT_EQ(s.state[FieldError], linkresult::kOwnMessage);
   EXPECT_EQ(s.shared.MessageText.rfind("*Recupero archivio 04 non riuscito", 0), 0U) << s.shared.MessageText;
   EXPECT_EQ(s.File("KEVULARC"), before);
   EXPECT_EQ(s.File("KEVULARC.04"), s.yearBefore);
@@ -247,7 +248,7 @@ TEST(ChangeOfYear, ARecordWithAnotherKeyIsShownAndLeftAsItWas) {
   s.OpenArchive();
   s.Keys("{Enter}");
   s.Run1(yearop::kChangeOfYear);
-  EXPECT_EQ(s.state[FieldError], kArchiveOpOwnMessage);
+  EXPECT_EQ(s.state[FieldError], linkresult::kOwnMessage);
   EXPECT_EQ(s.shared.MessageText.rfind("*Archivio danneggiato: ", 0), 0U) << s.shared.MessageText;
   EXPECT_EQ(s.At(20, 23, kCafe, 36, 11), "00000001234") << "the damaged record keeps its data";
   EXPECT_EQ(s.At(20, 24, kCafe, 14, 11), kBlank11) << "the others are blanked";
@@ -260,7 +261,7 @@ TEST(ChangeOfYear, TheBoxRefusedOrEscDuringTheWorkStops) {
     const std::string before = s.File("KEVULARC");
     s.Keys("{Esc}");
     s.Run1(yearop::kChangeOfYear);
-    EXPECT_EQ(s.state[FieldError], kArchiveOpInterrupted);
+    EXPECT_EQ(s.state[FieldError], linkresult::kInterrupted);
     EXPECT_EQ(s.state[FieldKey], keycode::kEsc);
     EXPECT_EQ(s.File("KEVULARC"), before);
   }
@@ -277,7 +278,7 @@ TEST(ChangeOfYear, TheBoxRefusedOrEscDuringTheWorkStops) {
     s.PutAt(20, 23, kBianchi, 36, "00000001234");
     s.Keys("{Enter}{Esc}");
     s.Run1(yearop::kChangeOfYear);
-    EXPECT_EQ(s.state[FieldError], kArchiveOpInterrupted);
+    EXPECT_EQ(s.state[FieldError], linkresult::kInterrupted);
     EXPECT_EQ(s.At(20, 23, kCafe, 36, 11), kBlank11) << "the company done stays done";
     EXPECT_EQ(s.At(20, 23, kBianchi, 36, 11), "00000001234");
     EXPECT_EQ(s.ColumnOf(37), 'N');
@@ -292,7 +293,7 @@ TEST(ChangeOfYear, DeletionsTakeTheOneCompanyOrItsMasterDataToo) {
     AtEntry(s, kBeta);
     s.Keys("{Enter}");
     s.Run1(yearop::kDeleteYearData);
-    EXPECT_EQ(s.state[FieldError], kArchiveOpDone);
+    EXPECT_EQ(s.state[FieldError], linkresult::kDone);
     EXPECT_EQ(s.At(20, 23, kBeta, 36, 11), kBlank11);
     EXPECT_EQ(s.At(20, 2, kBeta, 14, 11), "BETA S.N.C.");
     EXPECT_EQ(s.At(20, 23, kDelta, 36, 11), "00000001234") << "another company";
@@ -303,7 +304,7 @@ TEST(ChangeOfYear, DeletionsTakeTheOneCompanyOrItsMasterDataToo) {
     AtEntry(s, kBeta);
     s.Keys("{Enter}");
     s.Run1(yearop::kDeleteCompany);
-    EXPECT_EQ(s.state[FieldError], kArchiveOpDone);
+    EXPECT_EQ(s.state[FieldError], linkresult::kDone);
     EXPECT_EQ(s.At(20, 2, kBeta, 14, 11), std::string(11, ' ')) << "master data too";
     EXPECT_EQ(s.At(kListTable, kBeta, 1, 16, 9), "GAMMA SPA") << "the emptied row went to the end";
     EXPECT_EQ(s.ColumnOf(37), 'U');
@@ -316,7 +317,7 @@ TEST(ChangeOfYear, ADeletionWithoutACompanyAtTheListPositionAsksNothing) {
     const std::string before = s.File("KEVULARC");
     AtEntry(s, entry);
     s.Run1(yearop::kDeleteCompany);  // no key scripted: a box would end the run
-    EXPECT_EQ(s.state[FieldError], kArchiveOpNoCompany) << entry;
+    EXPECT_EQ(s.state[FieldError], linkresult::kNoConditions) << entry;
     EXPECT_EQ(s.File("KEVULARC"), before) << entry;
   }
 }
@@ -342,7 +343,7 @@ TEST(CompanyListUpkeep, InsertsSortsAndRefuses) {
     AtEntry(s, kBianchi);
     s.Keys("{Enter}{Enter}");  // two more within a second: three rows
     s.Run2(listop::kInsertEmpty);
-    EXPECT_EQ(s.state[FieldError], kArchiveOpDone);
+    EXPECT_EQ(s.state[FieldError], linkresult::kDone);
     EXPECT_EQ(s.At(kListTable, kBianchi, 1, 16, 15), std::string(15, ' '));
     EXPECT_EQ(s.At(kListTable, kBianchi + 3, 1, 16, 15), "000.102 BIANCHI");
     EXPECT_EQ(s.ColumnOf(36), 'U');
@@ -362,7 +363,7 @@ TEST(CompanyListUpkeep, InsertsSortsAndRefuses) {
     ArchiveOpsSample s;
     s.Column(89, "AB");
     s.Run2(listop::kSortByName);
-    EXPECT_EQ(s.state[FieldError], kArchiveOpDone);
+    EXPECT_EQ(s.state[FieldError], linkresult::kDone);
     EXPECT_EQ(s.At(kListTable, 1, 1, 16, 8), "ALFA SRL");
     EXPECT_EQ(s.shared.ParameterRecord.substr(88, 20), std::string(20, ' '));
   }
@@ -375,11 +376,11 @@ TEST(CompanyListUpkeep, InsertsSortsAndRefuses) {
     s.OpenArchive();
     AtEntry(s, 1);
     s.Run2(listop::kEmptyLast);
-    EXPECT_EQ(s.state[FieldError], kArchiveOpDone);
+    EXPECT_EQ(s.state[FieldError], linkresult::kDone);
     EXPECT_EQ(s.At(kListTable, kBianchi, 1, 16, 12), "000.103 NERI");
     EXPECT_EQ(s.At(kListTable, kBianchi, 1, 11, 3), "002");
     s.Run2(listop::kRenumber);
-    EXPECT_EQ(s.state[FieldError], kArchiveOpDone);
+    EXPECT_EQ(s.state[FieldError], linkresult::kDone);
     EXPECT_EQ(s.At(kListTable, kBianchi, 1, 16, 15), std::string(15, ' ')) << "back in the order of the blocks";
   }
   {
@@ -388,7 +389,7 @@ TEST(CompanyListUpkeep, InsertsSortsAndRefuses) {
               DosError::None);
     const std::string before = s.File("KEVULARC");
     s.Run2(listop::kRenumber);
-    EXPECT_EQ(s.state[FieldError], kArchiveOpInUse);
+    EXPECT_EQ(s.state[FieldError], linkresult::kUsersConnected);
     EXPECT_EQ(s.File("KEVULARC"), before);
   }
 }
@@ -404,6 +405,37 @@ TEST(YearBeforeArchive, TheSampleAnswersThePaymentLinesQueries) {
   EXPECT_EQ(ReadArchiveField(*s.lib, q), "0.0000");
   q.clear();
   ReadArchiveField(*s.lib, q);
+}
+
+}  // namespace
+}  // namespace kevul
+
+namespace kevul {
+namespace {
+
+TEST(ArchiveOperations, RunFromTheOperationsList) {
+  struct Case {
+    int number, subKind;
+    const char* keys;
+    const char* message;
+  };
+  const Case cases[] = {
+      {operation::kCompanyList, listop::kRenumber, "", "Operazione terminata"},
+      {operation::kChangeOfYear, yearop::kDeleteYearData, "{Esc}", "*Operazione interrotta"},
+  };
+  for (const Case& c : cases) {
+    // The change of year takes its slot in the operation table together
+    // with the scenarios of the pending change of year.
+    if (FindOperation(c.number) == nullptr) continue;
+    testsupport::ArchiveOpsSample s;
+    s.state[KeptListOffset] = 1;
+    s.state[OperationNumber] = static_cast<std::int16_t>(c.number);
+    s.state[OperationSubKind] = static_cast<std::int16_t>(c.subKind);
+    s.text[OperationLineText] = "x";
+    s.Keys(c.keys);
+    RunLinkOperation(*s.lib, s.state, s.text);
+    EXPECT_TRUE(s.ScreenShows(c.message)) << c.number << ": " << s.platform->screen.RowText(1);
+  }
 }
 
 }  // namespace

@@ -48,7 +48,6 @@ inline constexpr StatePlace FilerPageMark{485};
 // ---- Archive save, restore and change of year; archive field query
 namespace kevul {
 
-inline constexpr StatePlace ArchiveOpSubKind = DescColumn;   // sub-kind of operations 1 and 2 on entry
 inline constexpr StatePlace EntryRangeFrom = FieldSelector;  // FindCompanyEntryRange: list index in
 inline constexpr StatePlace EntryRangeFirst = DescColumn;    // ... first entry of the company out
 inline constexpr StatePlace EntryRangeLast = DescWidth;      // ... last entry out
@@ -56,7 +55,6 @@ inline constexpr StatePlace EntryRangeLast = DescWidth;      // ... last entry o
 // entry of the company the operations work on.
 inline constexpr StatePlace KeptListFirstEntry{SavedListPosition.index + 4};
 inline constexpr StatePlace KeptListOffset{SavedListPosition.index + 5};
-inline constexpr TextPlace ChosenOperationLine = FileBuffers(3);  // the operations list's line chosen
 inline constexpr TextPlace CompanyAccountingCode = SavedEntryTexts;  // of the company being blanked
 // -1: a row that the change of year carried into the new year held an
 // amount.

@@ -18,13 +18,14 @@
 
 #include "common/engine/formstate.h"
 #include "forms/places.h"
+#include "telematic/linkoperation.h"
 #include "telematic/places.h"
 
 namespace kevul {
 
 struct Library;
 
-// Sub-kinds of operation 1, in FormState(461) on entry.
+// Sub-kinds of operation 1, in OperationVariant on entry.
 namespace yearop {
 inline constexpr std::int16_t kChangeOfYear = 1;
 inline constexpr std::int16_t kDeleteYearData = 2;   // master data kept
@@ -41,13 +42,6 @@ inline constexpr std::int16_t kSortByKey = 4;
 inline constexpr std::int16_t kRenumber = 5;
 inline constexpr int kMostInserted = 10;
 }  // namespace listop
-
-// Results of the two operations in FieldError (LinkResultCode).
-inline constexpr std::int16_t kArchiveOpDone = 100;
-inline constexpr std::int16_t kArchiveOpInUse = 102;        // "*Utenti collegati: operazione inibita"
-inline constexpr std::int16_t kArchiveOpInterrupted = 103;  // "*Operazione interrotta"
-inline constexpr std::int16_t kArchiveOpNoCompany = 104;    // "*Non esistono condizioni per questa operazione"
-inline constexpr std::int16_t kArchiveOpOwnMessage = 199;   // the text is in MessageText
 
 // The name of the copy of the archive for TaxYear: DataDir + "KEVULARC." +
 // the two digits of TaxYear - 1.
