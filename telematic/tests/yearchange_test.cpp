@@ -9,6 +9,7 @@
 #include "common/text/numtext.h"
 #include "telematic/archivequery.h"
 #include "telematic/operations.h"
+#include "platform/cp437.h"
 #include "write_faults.h"
 
 namespace kevul {
@@ -436,6 +437,41 @@ TEST(ArchiveOperations, RunFromTheOperationsList) {
     RunLinkOperation(*s.lib, s.state, s.text);
     EXPECT_TRUE(s.ScreenShows(c.message)) << c.number << ": " << s.platform->screen.RowText(1);
   }
+}
+
+}  // namespace
+}  // namespace kevul
+
+namespace kevul {
+namespace {
+
+using namespace kevul::literals;
+
+// The box as the operator saw it while it waited for the key.
+std::string ShownRow(testsupport::ArchiveOpsSample& s, int row) {
+  const TextScreen* shown = s.platform->headlessDisplay()->Shown();
+  return shown == nullptr ? "" : shown->RowText(row);
+}
+
+TEST(ConfirmationBox, SaysWhatIsDeletedAndFitsTheScreenFromTheMessagePlace) {
+  testsupport::ArchiveOpsSample s;
+  s.shared.MessageRow = 0;  // the default place, column 33: the box would pass column 80
+  s.shared.MessageColumn = 33;
+  AtEntry(s, kBeta);
+  s.Keys("{Esc}");
+  s.Run1(yearop::kDeleteCompany);
+  EXPECT_EQ(ShownRow(s, 1).substr(31), std::string("┌───────────────────────────────────────────────┐"_cp));
+  EXPECT_EQ(ShownRow(s, 2).substr(31), std::string("│ Attenzione! verrà eliminata la ditta n.10 !   │"_cp));
+  EXPECT_EQ(ShownRow(s, 3).substr(31), std::string("│                           sulla ditta n.10    │"_cp));
+  EXPECT_EQ(ShownRow(s, 4).substr(31), std::string("│ Invio per confermare, ESC per rinunciare      │"_cp));
+  EXPECT_EQ(s.platform->screen.RowText(2).find("Attenzione"), std::string::npos) << "the screen under the box comes back";
+
+  // A change of year done already: the box says so on its top line.
+  testsupport::ArchiveOpsSample again;
+  again.Keys("{Esc}");
+  again.Run1(yearop::kChangeOfYear);
+  EXPECT_EQ(ShownRow(again, 5).substr(19, 27), std::string("┌─*Operazione già eseguita."_cp));
+  EXPECT_EQ(ShownRow(again, 7).substr(19, 49), std::string("│ dei dati, non anagrafici, su tutte le ditte.  │"_cp));
 }
 
 }  // namespace
