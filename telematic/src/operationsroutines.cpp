@@ -26,8 +26,11 @@ namespace {
 
 // One line a group of routines: the groups of the list, of the pages and
 // of the operations run as routines, and the forms program's routines that
-// this program runs as they stand. A further group goes below its
-// concern's line.
+// this program runs as they stand. Together they hold every number of the
+// program's list but 8031 (the print requests); a further group goes below
+// its concern's line. An operation reached as a routine (R8704 and the
+// like) runs through the operation table, so a concern that builds an
+// operation fills its slot there, not a routine here.
 constexpr auto kOperationsRoutines = oproutines::Join(
     oproutines::kOperationsList,
     oproutines::kOperationsPages,
