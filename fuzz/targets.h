@@ -46,6 +46,9 @@ std::vector<std::uint8_t> RandomPrintInput(std::mt19937& rng, int variant);
 // The accounting link's extraction rules.
 void FuzzExtraction(std::span<const std::uint8_t> data);
 std::vector<std::uint8_t> RandomExtractionInput(std::mt19937& rng, int variant);
+// ---- Archive field query
+void FuzzArchiveQuery(std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> RandomArchiveQueryInput(std::mt19937& rng, int variant);
 
 // One line a target.
 inline constexpr FuzzTarget kFuzzTargets[] = {
@@ -58,6 +61,7 @@ inline constexpr FuzzTarget kFuzzTargets[] = {
     {"forms", FuzzForms, RandomFormsInput, 3},
     {"print", FuzzPrint, RandomPrintInput, 3},
     {"extraction", FuzzExtraction, RandomExtractionInput, 2},
+    {"archivequery", FuzzArchiveQuery, RandomArchiveQueryInput, 3},  // archive field query
 };
 
 }  // namespace kevul::fuzz

@@ -171,10 +171,11 @@ TEST_F(Operations, APendingChangeOfYearStartsTheFirstRowsOperationByItself) {
 
 TEST_F(Operations, APendingChangeOfYearRefusesTheOtherRowsAndTheFormsProgramStaysAfterwards) {
   SetParameters(parameter::kYearChange, "N");
-  const ChainRecord run = Run("{Wait 5}{Down}{Down}{Enter}{Wait 1}");
+  // The change of year starts by itself and asks first: Esc declines it.
+  const ChainRecord run = Run("{Wait 5}{Esc}{Wait 5}{Down}{Down}{Enter}{Wait 1}");
   EXPECT_TRUE(ScreenShows("*Passaggio al nuovo esercizio non ancora eseguito"));
   block = std::make_unique<SharedBlock>();
-  const ChainRecord back = Run("{Wait 5}" + kLeave + "{Wait 1}");
+  const ChainRecord back = Run("{Wait 5}{Esc}{Wait 5}" + kLeave + "{Wait 1}");
   EXPECT_EQ(back.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL6", "KEVUL1"}))
       << "the forms program does not go to the operations program a second time";
 }

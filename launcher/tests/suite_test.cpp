@@ -255,7 +255,8 @@ TEST_F(WithOperations, APendingChangeOfYearGoesToTheOperationsProgramOnce) {
   MakeFolder();
   folderMade = true;
   SetParameters(37, "N");
-  const ChainRecord run = Run("{Wait 5}{F5}{Wait 1}");
+  // The change of year asks first: Esc declines it, F5 leaves.
+  const ChainRecord run = Run("{Wait 5}{Esc}{Wait 5}{F5}{Wait 1}");
   EXPECT_EQ(operationsRuns, 1);
   EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL6", "KEVUL1"}));
 }

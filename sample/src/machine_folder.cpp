@@ -72,6 +72,13 @@ ProgramFiles BuildProgramFiles(const MachineFolderOptions& options) {
     for (NamedFile& file : BuildLaserFiles(f)) Add(out, "KEVULLAS/" + file.name, "laser", std::move(file.built));
   const ArchiveFileResult archive = WriteArchiveFile(ArchiveDescription(options));
   Add(out, "KEVULARC", "forms/archive.txt", {archive.bytes, archive.problems});
+  // ---- The archive of the year before, kept by the change of year
+  if (options.companies <= 0) {
+    std::vector<std::string> earlier;
+    const ArchiveFileResult before = WriteArchiveFile(ReadWhole(options.sources / "forms" / "archive04.txt", earlier));
+    for (auto& p : earlier) out.problems.push_back(p);
+    Add(out, "KEVULARC.04", "forms/archive04.txt", {before.bytes, before.problems});
+  }
   std::vector<std::string> problems;
   const CalcListFileResult lists = WriteCalcListFile(ReadWhole(options.sources / "forms" / "calclists.txt", problems));
   Add(out, "KEVULDAT", "forms/calclists.txt", {lists.bytes, lists.problems});

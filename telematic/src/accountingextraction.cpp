@@ -15,6 +15,7 @@
 #include "forms/places.h"
 #include "linkcommon.h"
 #include "telematic/accountinglink.h"
+#include "telematic/yearchange.h"
 #include "telematic/linkoperation.h"
 #include "telematic/extraction.h"
 #include "telematic/places.h"
@@ -186,10 +187,10 @@ void ExtractFromAccounting(Library& lib, FormState& s, FormText& t) {
   const bool all = AllCompanies(t);
   int first = 1, last = shared.CompanyCount;
   if (!all) {
-    s[RangeFromEntry] = ClampInt16(SavedEntry(s));
+    s[EntryRangeFrom] = ClampInt16(SavedEntry(s));
     FindCompanyEntryRange(lib, s, t);
-    first = s[RangeFirstEntry];
-    last = s[RangeLastEntry];
+    first = s[EntryRangeFirst];
+    last = s[EntryRangeLast];
   }
   const bool single = !all;
   Counts counts;

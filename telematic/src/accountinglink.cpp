@@ -27,20 +27,10 @@ namespace {
 constexpr int kCodeLength = 6;
 constexpr std::int16_t kEuro = 2, kEuroArchive = -2;
 constexpr std::int16_t kLastOpenError = 114;
-constexpr int kActivityColumn = 31;
 constexpr std::int16_t kOpenAlone = OpenModeCode{false, 0, BeforeOpen::Close, OpenKind::RandomExclusive,
                                                  AfterOpen::Nothing}.Code();
 constexpr std::int16_t kOpenShared = OpenModeCode{false, 0, BeforeOpen::Close, OpenKind::RandomShared,
                                                   AfterOpen::Nothing}.Code();
-
-// The activity number of a list entry (column 31), 0 for an empty one.
-int ListActivity(Library& lib, FormState& s, FormText& t, int entry) {
-  s[FieldSelector] = directory::kEntry;
-  s[DescColumn] = ClampInt16(entry);
-  CompanyDirectory(lib.ProgramModule<CompanyDirectoryState>(), lib, s, t);
-  const char digit = text::FieldOf(t[DirectoryRecord], kActivityColumn, 1)[0];
-  return text::IsDigit(digit) ? digit - '0' : 0;
-}
 
 bool OpenArchive(Library& lib, std::int16_t code) {
   SharedBlock& shared = lib.shared;
@@ -81,23 +71,6 @@ void ReadAccountingVatPeriod(Library& lib, FormState& s, FormText& t) {
   s[Currency] = kEuroArchive;
   lib.platform.files.Close(kProductFile);
   s[CalcFileOpen] = 0;
-}
-
-void FindCompanyEntryRange(Library& lib, FormState& s, FormText& t) {
-  const int from = s[RangeFromEntry];
-  int last = ListActivity(lib, s, t, from);
-  int first = from, end = from;
-  if (last != 0) {
-    int entry = from + 1;
-    while (entry <= lib.shared.CompanyCount && ListActivity(lib, s, t, entry) == last + 1) {
-      ++last;
-      ++entry;
-    }
-    first = entry - last;
-    end = first + last - 1;
-  }
-  s[RangeFirstEntry] = ClampInt16(first);
-  s[RangeLastEntry] = ClampInt16(end);
 }
 
 namespace linkcommon {

@@ -8,6 +8,7 @@
 #include "common/frame/library.h"
 #include "forms/places.h"
 #include "telematic/accountinglink.h"
+#include "telematic/archivequery.h"
 #include "telematic/f24file.h"
 #include "telematic/formsservices.h"
 #include "telematic/operationsprogram.h"
@@ -28,6 +29,8 @@ OperationsProgram::OperationsProgram(Library& library) : lib(library), forms(lib
   VatPaymentServices& payments = VatPaymentServicesOf(lib);
   payments.checkAccountingLink = [&l = lib](FormState& s, FormText& t) { CheckAccountingLink(l, s, t); };
   payments.readAccountingVatPeriod = [&l = lib](FormState& s, FormText& t) { ReadAccountingVatPeriod(l, s, t); };
+  // ... and the archive of the year before.
+  payments.readArchiveField = [](Library& l, std::string& query) { return ReadArchiveField(l, query); };
 }
 
 }  // namespace kevul

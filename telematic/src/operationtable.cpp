@@ -4,6 +4,7 @@
 
 // One include a concern that provides operations.
 // (archive save, restore and change of year)
+#include "telematic/yearchange.h"
 
 // (telematic registers and files)
 #include "telematic/filerpages.h"
@@ -30,9 +31,9 @@ struct OperationSlot {
 
 // One line an operation; an operation that is not built keeps nullptr.
 constexpr OperationSlot kOperations[] = {
-    {operation::kChangeOfYear, nullptr},
+    {operation::kChangeOfYear, Operation1},
 
-    {operation::kCompanyList, nullptr},
+    {operation::kCompanyList, Operation2},
 
     {operation::kExtraction, ExtractFromAccounting},
 

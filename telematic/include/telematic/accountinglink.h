@@ -32,11 +32,6 @@ void CheckAccountingLink(Library& lib, FormState& state, FormText& text);
 // to 114). After an open Currency is -2 (euro); file 4 is closed.
 void ReadAccountingVatPeriod(Library& lib, FormState& state, FormText& text);
 
-// From the list entry in FieldSelector: DescColumn and DescWidth = the first
-// and the last entry of the same company (its activities, numbered 1, 2, 3
-// ... in column 31 of consecutive entries).
-void FindCompanyEntryRange(Library& lib, FormState& state, FormText& text);
-
 // Operation 3: the companies (the one of the saved list position, or all
 // when the operation line's box reads "[T]") and their VAT figures taken
 // from the accounting product's journal through the extraction rules. The

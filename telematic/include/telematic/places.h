@@ -79,9 +79,23 @@ namespace kevul {
 inline constexpr StatePlace ExtractionCausal = FieldSelector;
 // The VAT period kind that ReadAccountingVatPeriod gives (-1 none).
 inline constexpr StatePlace AccountingVatPeriod = FieldSelector;
-// The list entry FindCompanyEntryRange starts from, and the first and last
-// entry of its company.
-inline constexpr StatePlace RangeFromEntry = FieldSelector;
-inline constexpr StatePlace RangeFirstEntry = DescColumn;
-inline constexpr StatePlace RangeLastEntry = DescWidth;
+}  // namespace kevul
+
+// ---- Archive save, restore and change of year; archive field query
+namespace kevul {
+
+inline constexpr StatePlace EntryRangeFrom = FieldSelector;  // FindCompanyEntryRange: list index in
+inline constexpr StatePlace EntryRangeFirst = DescColumn;    // ... first entry of the company out
+inline constexpr StatePlace EntryRangeLast = DescWidth;      // ... last entry out
+// The saved list position's first entry and offset: their sum is the list
+// entry of the company the operations work on.
+inline constexpr StatePlace KeptListFirstEntry{SavedListPosition.index + 4};
+inline constexpr StatePlace KeptListOffset{SavedListPosition.index + 5};
+inline constexpr TextPlace CompanyAccountingCode = SavedEntryTexts;  // of the company being blanked
+// -1: a row that the change of year carried into the new year held an
+// amount.
+inline constexpr StatePlace CarriedRowAmount{479};
+inline constexpr std::array kArchiveOpStatePlaces{PlaceSpan{CarriedRowAmount.index, 1}};
+static_assert(OwnStatePlacesFit(kArchiveOpStatePlaces));
+
 }  // namespace kevul
