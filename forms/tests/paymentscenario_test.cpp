@@ -136,6 +136,31 @@ TEST_F(PaymentScenario, ThePageWithFilledRowsOpensAgainOnItsFirstField) {
   EXPECT_EQ(Stored(60, 29, 14, 23), "39012005    000000320.5");
 }
 
+// Both F24 pages that pass over a filled first row: the Regioni row of
+// 6003 and the INPS row of 6004, each with its debit, as the archive holds
+// them.
+TEST_F(PaymentScenario, EachPageThatPassesOverItsFilledFirstRowOpensAgain) {
+  struct Case {
+    int map, line;
+    std::vector<Patch> patches;
+  };
+  const Case cases[] = {
+      {6003, 5, {{60, 16, 14, "05  3800    2005000000320.5"}}},
+      {6004, 5, {{60, 24, 14, "0001"}, {60, 24, 35, "000000320.5"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.map);
+    patches = c.patches;
+    OpenPage(c.map, kMonthlyEntry, "{Wait 0.3}", 0, false);
+    EXPECT_EQ(Row(1).find("Errore"), std::string::npos) << Screen();
+    EXPECT_EQ(State()[MapNumber], c.map);
+    EXPECT_EQ(At(c.line, 42, 12), "______320,50") << Screen();
+    EXPECT_EQ(State()[CurrentField], 1);
+    EXPECT_EQ(State()[OpenedFormMap], c.map) << "the form is still open";
+    EXPECT_EQ(State()[SavedListPosition], 0);
+  }
+}
+
 // An amount with cents is kept in units, so the page drawn again shows what
 // was typed.
 TEST_F(PaymentScenario, AnAmountWithCentsIsShownAsTypedWhenThePageIsDrawnAgain) {
