@@ -170,7 +170,7 @@ void OpenForm(FormsProgram& p, FormState& s, FormText& t) {
   sh.CurrentCompany = s[CurrentActivity] = Int16At(record, kListBlockColumn);
   const char kind = record[kKindColumn - 1];
   s[ActivityCount] = ClampInt16(kind >= '0' && kind <= '9' ? kind - '0' : 0);
-  s[VatRegime] = -1;
+  s[VatRegime] = kVatRegimeUndetermined;
   s[InterestRate] = 0;
   s[OpenFormEntry] = ClampInt16(s[FirstEntry] + s[ListOffset]);
   s[OpenedFormMap] = opened;

@@ -117,7 +117,7 @@ void R6901(FormsProgram& program, FormState& state, FormText& text) {
   const int field = state[CurrentField];
   const bool sameField = field == entry.lastField;
   entry.lastField = field;
-  if (state[VatRegime] == -1) LookupActivityCode(program, state, text);
+  if (state[VatRegime] == kVatRegimeUndetermined) LookupActivityCode(program, state, text);
 
   // The message.
   const bool popupAtTop = state[PopupMode] == popupmode::kInside && state[WindowTop] == 1;

@@ -108,7 +108,7 @@ void R0013(FormsProgram& program, FormState& state, FormText& text) {
 
 void R0014(FormsProgram& program, FormState& state, FormText& text) {
   constexpr int kBeforeFields = 3;
-  if (state[EngineStep] < kBeforeFields && state[VatRegime] == -1) LookupActivityCode(program, state, text);
+  if (state[EngineStep] < kBeforeFields && state[VatRegime] == kVatRegimeUndetermined) LookupActivityCode(program, state, text);
 }
 
 void R0015(FormsProgram& program, FormState&, FormText& text) {

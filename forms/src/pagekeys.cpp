@@ -194,7 +194,7 @@ void R9901(FormsProgram& p, FormState& s, FormText& t) {
     if (s[PopupMode] == popupmode::kInside) {
       PopupKeys(p, s, t);
     } else {
-      if (s[VatRegime] == -1) s[FieldKey] = keycode::kF5;
+      if (s[VatRegime] == kVatRegimeUndetermined) s[FieldKey] = keycode::kF5;
       if (s[FormStatusCode] == kRecalcStatus || s[FormStatusCode] == kAccountingDataStatus) {
         CheckRecalcPaging(p, s, t);
         if (s[FieldError] == status::kErrorShown) return;  // the shortcut was refused

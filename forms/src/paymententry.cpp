@@ -11,6 +11,7 @@
 #include "common/frame/library.h"
 #include "common/screen/editor.h"
 #include "common/screen/message.h"
+#include "forms/activitycode.h"
 #include "forms/f24rowcheck.h"
 #include "forms/fieldentry.h"
 #include "forms/formsprogram.h"
@@ -100,6 +101,11 @@ void R6903(FormsProgram& program, FormState& state, FormText& text) {
   const int form = state[FormNumber];
   shared.KeyCode = 0;
   if (state[FirstLineField] > kFirstLineMark) {
+    // The filled first line is passed over at once, without the field's
+    // entry help; the company's VAT type is still due before the field is
+    // left, since the page's end keys read an undetermined type as leaving
+    // the form.
+    if (state[VatRegime] == kVatRegimeUndetermined) LookupActivityCode(program, state, text);
     shared.KeyCode = keycode::kEnter;
     state[FirstLineField] = 0;
     state[TargetField] = 1;

@@ -108,6 +108,59 @@ TEST_F(PaymentScenario, ARegioniRowTypedOnThePageReachesItsRecord) {
   EXPECT_EQ(At(5, 42, 12), "_______80,00") << Screen();
 }
 
+// A Regioni row and an enti locali row typed with their debits, the page
+// opened again: with the first row filled the page passes over it at once
+// to its first field, and the form stays open (it is not left, so the
+// company list has no form to open again on F5).
+TEST_F(PaymentScenario, ThePageWithFilledRowsOpensAgainOnItsFirstField) {
+  OpenPage(6003, kMonthlyEntry,
+           "{Wait 0.3}{Down}{Down}{Down}{Down}{Wait 0.3}F205{Enter}X{Enter}{Enter}3{Enter}"
+           "3901{Enter}2005320,50{Enter}{Wait 0.3}");
+  OpenPage(6003, kMonthlyEntry, "{Wait 0.3}05{Enter}380009{Enter}2005320,50{Enter}{Wait 0.3}", 0, false);
+  ASSERT_EQ(Stored(60, 16, 14, 27), "05  380009  2005000000320.5") << Screen();
+  ASSERT_EQ(Stored(60, 29, 14, 23), "39012005    000000320.5");
+
+  OpenPage(6003, kMonthlyEntry, "{Wait 0.3}", 0, false);
+  EXPECT_EQ(Row(1).find("Errore"), std::string::npos) << Screen();
+  EXPECT_EQ(State()[MapNumber], 6003);
+  EXPECT_EQ(At(5, 14, 29), "05__   3800    09__   2005  _") << Screen();
+  EXPECT_EQ(At(5, 42, 12), "______320,50");
+  EXPECT_EQ(At(14, 3, 4), "F205");
+  EXPECT_EQ(At(14, 45, 12), "______320,50");
+  EXPECT_EQ(State()[CurrentField], 1);
+  EXPECT_EQ(State()[InputRow], 5);
+  EXPECT_EQ(State()[InputCol], 14);
+  EXPECT_EQ(State()[OpenedFormMap], 6003) << "the form is still open";
+  EXPECT_EQ(State()[SavedListPosition], 0) << "no form left for the company list to open again";
+  EXPECT_EQ(Stored(60, 16, 14, 27), "05  380009  2005000000320.5") << "passing over the row keeps it";
+  EXPECT_EQ(Stored(60, 29, 14, 23), "39012005    000000320.5");
+}
+
+// Both F24 pages that pass over a filled first row: the Regioni row of
+// 6003 and the INPS row of 6004, each with its debit, as the archive holds
+// them.
+TEST_F(PaymentScenario, EachPageThatPassesOverItsFilledFirstRowOpensAgain) {
+  struct Case {
+    int map, line;
+    std::vector<Patch> patches;
+  };
+  const Case cases[] = {
+      {6003, 5, {{60, 16, 14, "05  3800    2005000000320.5"}}},
+      {6004, 5, {{60, 24, 14, "0001"}, {60, 24, 35, "000000320.5"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.map);
+    patches = c.patches;
+    OpenPage(c.map, kMonthlyEntry, "{Wait 0.3}", 0, false);
+    EXPECT_EQ(Row(1).find("Errore"), std::string::npos) << Screen();
+    EXPECT_EQ(State()[MapNumber], c.map);
+    EXPECT_EQ(At(c.line, 42, 12), "______320,50") << Screen();
+    EXPECT_EQ(State()[CurrentField], 1);
+    EXPECT_EQ(State()[OpenedFormMap], c.map) << "the form is still open";
+    EXPECT_EQ(State()[SavedListPosition], 0);
+  }
+}
+
 // An amount with cents is kept in units, so the page drawn again shows what
 // was typed.
 TEST_F(PaymentScenario, AnAmountWithCentsIsShownAsTypedWhenThePageIsDrawnAgain) {

@@ -49,6 +49,7 @@ inline constexpr StatePlace TaxYear{530};           // two digits
 inline constexpr StatePlace CompanyTypeCode{536};
 inline constexpr StatePlace UserNo{538};
 inline constexpr StatePlace VatRegime{539};         // the company's VAT type code 0-4, -1 undetermined
+inline constexpr int kVatRegimeUndetermined = -1;   // VatRegime before the company's type is looked up
 inline constexpr StatePlace InterestRate{540};      // quarterly payers' interest, hundredths of a percent
 inline constexpr StatePlace Currency{541};          // -2 euro, -1 lire
 inline constexpr StatePlace ProRata{542};           // pro-rata percentage of the accounting product
