@@ -19,6 +19,7 @@
 #include "forms/fieldanswers.h"
 #include "forms/keyboardpoll.h"
 #include "forms/registers.h"
+#include "telematic/companylabel.h"
 #include "telematic/places.h"
 #include "telematic/telematicrecords.h"
 #include "telematic/telematicregisters.h"
@@ -93,13 +94,6 @@ class VatFileBuild {
   std::vector<Taken> taken_;
   std::string readError_;
 };
-
-std::string Label(const std::string& code, const std::string& name) {
-  std::string label;
-  if (code.size() == static_cast<std::size_t>(kAccountingCodeLength))
-    label = code.substr(0, 3) + "." + code.substr(3) + " ";
-  return std::string(text::TrimRight(label + name));
-}
 
 void Show(Library& lib, std::string message, double pause) {
   lib.shared.MessageText = std::move(message);
@@ -207,7 +201,7 @@ bool VatFileBuild::Company(int entry) {
   if (status != kReady && !(rebuild_ && status == kSent)) return true;
 
   const int activity = std::max(1, static_cast<int>(ReadDecimal(FieldOf(record, kActivityColumn, 1))));
-  const std::string label = Label(code, name);
+  const std::string label(text::TrimRight(CompanyLabel(code, name)));
   Show(lib_, "Ditta " + label, 0);
   if (KeyCodeOf(PauseForKey(lib_, kCompanyPause)) == keycode::kEsc) return Fail(std::string(kInterrupted));
   state_[CurrentActivity] = block;
