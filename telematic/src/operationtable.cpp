@@ -12,6 +12,7 @@
 // (accounting link)
 
 // (installer requests and other operations)
+#include "telematic/otheroperations.h"
 
 
 namespace kevul {
@@ -41,11 +42,11 @@ constexpr OperationSlot kOperations[] = {
 
     {operation::kInstallerRequest, nullptr},
 
-    {operation::kCriteriaPrint, nullptr},
+    {operation::kCriteriaPrint, PrintExtractionCriteria},
 
-    {operation::kStartConfiguration, nullptr},
+    {operation::kStartConfiguration, RestoreStartConfiguration},
 
-    {operation::kRemoveMarkers, nullptr},
+    {operation::kRemoveMarkers, RemoveErrorMarkers},
 
     {operation::kNothing, [](Library&, FormState&, FormText&) {}},
 
@@ -53,7 +54,7 @@ constexpr OperationSlot kOperations[] = {
 
     {operation::kF24Telematic, nullptr},
 
-    {operation::kCodeTable, nullptr},
+    {operation::kCodeTable, OpenCodeTablePage},
 };
 
 constexpr bool NumberedInOrder() {
