@@ -12,6 +12,7 @@
 // (accounting link)
 
 // (installer requests and other operations)
+#include "telematic/companieslist.h"
 #include "telematic/otheroperations.h"
 
 
@@ -38,7 +39,7 @@ constexpr OperationSlot kOperations[] = {
 
     {operation::kVatPaymentsList, nullptr},
 
-    {operation::kCompaniesList, nullptr},
+    {operation::kCompaniesList, PrintCompaniesList},
 
     {operation::kInstallerRequest, nullptr},
 

@@ -59,16 +59,6 @@ std::vector<std::string> ErrorMarkers(Library& lib) {
   return names;
 }
 
-// The print-options page asked for a list print (map 206).
-void RequestOptionsPage(FormState& s, FormText& t, int routine, const char* title) {
-  s[PopupMap] = -kListOptionsPageMap;
-  s[PopupKey] = kPopupKeyClosed;
-  s[PrintRoutine] = ClampInt16(routine);
-  s[SignMode] = 0;
-  s[KeepEntryTexts] = kOptionsPageEntry;
-  t[OptionsTitle] = title;
-}
-
 }  // namespace
 
 void RestoreStartConfiguration(Library& lib, FormState& s, FormText&) {
@@ -98,6 +88,15 @@ void OpenCodeTablePage(Library&, FormState& s, FormText&) {
   s[CloseFileAfter] = kCodeTableCloseFile;
 }
 
+void RequestListOptionsPage(FormState& s, FormText& t, int map, int routine, const char* title) {
+  s[PopupMap] = ClampInt16(-map);
+  s[PopupKey] = kPopupKeyClosed;
+  s[PrintRoutine] = ClampInt16(routine);
+  s[SignMode] = 0;
+  s[KeepEntryTexts] = kOptionsPageEntry;
+  t[OptionsTitle] = title;
+}
+
 void FinishPrintedList(Library& lib, FormState& s, int result, bool begun) {
   SharedBlock& sh = lib.shared;
   EditorBlock& e = lib.editor;
@@ -115,7 +114,7 @@ void FinishPrintedList(Library& lib, FormState& s, int result, bool begun) {
 
 void PrintExtractionCriteria(Library& lib, FormState& s, FormText& t) {
   SharedBlock& sh = lib.shared;
-  if (s[MapNumber] != kListOptionsPageMap) return RequestOptionsPage(s, t, kCriteriaRoutine, kCriteriaTitle);
+  if (s[MapNumber] != kListOptionsPageMap) return RequestListOptionsPage(s, t, kListOptionsPageMap, kCriteriaRoutine, kCriteriaTitle);
   lib.editor.FieldAuxText = kCriteriaTitle;
   sh.PrintCommand = printcmd::kJobStart;
   PrintLine(lib);

@@ -21,6 +21,10 @@ void RemoveErrorMarkers(Library& lib, FormState& state, FormText& text);
 void OpenCodeTablePage(Library& lib, FormState& state, FormText& text);
 void PrintExtractionCriteria(Library& lib, FormState& state, FormText& text);
 
+// The print-options page of a list print asked for as a pop-up (map 206 or
+// 207), with the print routine and the page's title.
+void RequestListOptionsPage(FormState& state, FormText& text, int map, int routine, const char* title);
+
 // The close of a printed list, after its last line (result kDone), a
 // printer that is not ready (printstate::kNotReady) or an interruption
 // (kInterrupted; begun: lines were printed): the job's end or the message
