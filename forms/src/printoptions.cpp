@@ -17,6 +17,7 @@
 #include "forms/pagekeys.h"
 #include "forms/parameterrecord.h"
 #include "forms/places.h"
+#include "forms/printoptions.h"
 #include "forms/printrequest.h"
 #include "forms/programplaces.h"
 
@@ -25,7 +26,7 @@ namespace kevul {
 namespace {
 
 constexpr int kNotYet = 8, kInvalid = 9, kFormUnavailable = 99, kFormUpdating = 100, kLaserNeeded = 101,
-              kLaserUnfit = 102, kNotInList = 104, kAdvanceYear = 105, kAnnualYear = 106, kBadCopies = 107,
+              kLaserUnfit = 102, kNotInList = 104, kAdvanceYear = kAdvanceYearCode, kAnnualYear = kAnnualYearCode, kBadCopies = 107,
               kRefundInReturn = 108;
 constexpr int kPeriodField = 1, kYearField = 2, kCopiesField = 3, kPrinterField = 4, kKindField = 5, kFormField = 6;
 constexpr int kLinesFirst = 66, kLinesLast = 84;
@@ -75,7 +76,7 @@ int MostCopies(const FormState& s) {
 
 // Field 6: the form of the forms list under the cursor, checked against the
 // control list chosen and the printer kind.
-int CheckForm(FormsProgram& p, FormState& s, FormText& t) {
+int CheckForm(FormsProgram& p, FormState& s, FormText& t, const PrintOptionsRules& rules) {
   const std::string record = text::LeftIn(t[FileBuffers(kOptionsListFileNumber)], kListsEnd + 2);
   char state = record[kStateColumn - 1];
   const char printer = record[kPrinterLetterColumn - 1];
@@ -98,7 +99,7 @@ int CheckForm(FormsProgram& p, FormState& s, FormText& t) {
   if (state == 'N') error = kFormUnavailable;
   else if (state == 'A' && belongs) error = kFormUpdating;
   else if (!belongs) error = kNotInList;
-  else if (s[PrintList] == kRefundList) error = kRefundInReturn;
+  else if (rules.refuseRefundList && s[PrintList] == kRefundList) error = kRefundInReturn;
   if (error != 0) return error;
   if (printer == 'n' && s[PrintList] >= 1 && s[PrintList] <= kPlainListLast) s[PlainPrinter] = kPlainText;
   if (printer == 'L' && s[PrintKind] != kLaserKind) return kLaserNeeded;
@@ -111,14 +112,14 @@ int CheckForm(FormsProgram& p, FormState& s, FormText& t) {
 
 }  // namespace
 
-void R8031(FormsProgram& p, FormState& s, FormText& t) {
+bool CheckPrintOptions(FormsProgram& p, FormState& s, FormText& t, const PrintOptionsRules& rules) {
   SharedBlock& sh = p.lib.shared;
   const long v = std::lround(p.lib.editor.TypedValue);
   s[FieldError] = 0;
   if (s[FieldKey] == keycode::kEsc) s[FieldKey] = keycode::kF5;
   if (s[FieldKey] == keycode::kF5) {
     s[DescriptionOff] = 0;
-    return;
+    return false;
   }
   if (s[FieldKey] == 0) s[FieldKey] = keycode::kEnter;
   const bool formPage = s[MapNumber] == kFormOptionsMap;
@@ -204,26 +205,36 @@ void R8031(FormsProgram& p, FormState& s, FormText& t) {
       break;
     }
     case kFormField:
-      if (s[FieldKey] <= keycode::kEnter) error = CheckForm(p, s, t);
+      if (s[FieldKey] <= keycode::kEnter) error = CheckForm(p, s, t, rules);
       break;
     default: break;
   }
   if (error != 0) {
-    sh.MessageText = Message(error, s, static_cast<int>(year), most);
     p.lib.editor.MessageForeground = kMessageForeground;
     p.lib.editor.MessageBackground = 0;
-    ShowMessage(p.lib);
+    if (rules.showYearMessage != nullptr && (error == kAdvanceYear || error == kAnnualYear)) {
+      rules.showYearMessage(p.lib, s, error, year);
+    } else {
+      sh.MessageText = Message(error, s, static_cast<int>(year), most);
+      ShowMessage(p.lib);
+    }
     sh.StatusCode = ClampInt16(error);
     s[FieldError] = ClampInt16(error);
     PauseOrKey(p.lib, kPauseSeconds);
-    return;
+    return false;
   }
-  if (s[FieldKey] <= keycode::kEnter && s[CurrentField] >= s[FieldCount]) {
-    s[OptionWords] = s[FieldWord(kCopiesField)];
-    s[OptionWords + 1] = s[FieldWord(kPrinterField)];
-    s[RoutineCode] = s[PrintRoutine];
-    RunRoutineByNumber(p, s, t);
-  }
+  return s[FieldKey] <= keycode::kEnter && s[CurrentField] >= s[FieldCount];
+}
+
+void RunPrintRoutine(FormsProgram& p, FormState& s, FormText& t) {
+  s[OptionWords] = s[FieldWord(kCopiesField)];
+  s[OptionWords + 1] = s[FieldWord(kPrinterField)];
+  s[RoutineCode] = s[PrintRoutine];
+  RunRoutineByNumber(p, s, t);
+}
+
+void R8031(FormsProgram& p, FormState& s, FormText& t) {
+  if (CheckPrintOptions(p, s, t, {})) RunPrintRoutine(p, s, t);
 }
 
 }  // namespace kevul

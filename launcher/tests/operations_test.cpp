@@ -72,18 +72,43 @@ TEST_F(Operations, F5GoesBackToTheCompanyListWhereItWasLeft) {
 }
 
 TEST_F(Operations, AnOperationNotAvailableShowsItsMessageAndTheCursorStaysOnItsRow) {
-  if (FindOperation(operation::kCriteriaPrint) != nullptr) GTEST_SKIP() << "the print of the criteria is built";
-  // "Stampa dei criteri di estrazione", entry 15.
-  Run(kToOperations + Downs(13) + "{Enter}{Wait 5}");
-  EXPECT_EQ(Row(kFirstRow + 14).substr(0, 34), "  Stampa dei criteri di estrazione");
+  if (FindOperation(operation::kVatPaymentsList) != nullptr) GTEST_SKIP() << "the list of the VAT payments is built";
+  // "Stampa dei versamenti e dei crediti IVA", entry 13.
+  Run(kToOperations + Downs(11) + "{Enter}{Wait 5}");
+  EXPECT_EQ(Row(kFirstRow + 12).substr(0, 41), "  Stampa dei versamenti e dei crediti IVA");
   EXPECT_EQ(Row(1).substr(26, 30), "*Programma non ancora operante");
-  EXPECT_EQ(CursorRow(), kFirstRow + 14);
+  EXPECT_EQ(CursorRow(), kFirstRow + 12);
 }
 
 TEST_F(Operations, AfterAnOperationNotAvailableF5GoesBackToTheCompanyList) {
-  const ChainRecord run = Run(kToOperations + Downs(13) + "{Enter}{Wait 5}" + kLeave);
+  const ChainRecord run = Run(kToOperations + Downs(11) + "{Enter}{Wait 5}" + kLeave);
   EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL6", "KEVUL1"}));
   EXPECT_EQ(run.failure, "key script ended in KEVUL1");
+}
+
+TEST_F(Operations, ThePrintOfTheCriteriaGoesThroughItsOptionsPageToThePrinter) {
+  // "Stampa dei criteri di estrazione", entry 15: the options page, its
+  // five fields taken as proposed (the laser printer on LPT1).
+  const ChainRecord run = Run(kToOperations + Downs(13) + "{Enter}{Wait 1}" + "{Enter}{Enter}{Enter}{Enter}{Enter}{Wait 5}");
+  EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL6"}));
+  const std::string sink = folder.Read("lpt1.prn");
+  EXPECT_NE(sink.find("CRITERI DI ESTRAZIONE DEI DATI IVA DA KEDRO"), std::string::npos) << Screen();
+  EXPECT_NE(sink.find("COMUNICAZIONE DATI IVA"), std::string::npos);
+}
+
+TEST_F(Operations, TheListOfTheCompaniesPrintsEachCompanyWithItsFormMarks) {
+  // "Elenco delle ditte e dei modelli", entry 14, to the laser printer.
+  Run(kToOperations + Downs(12) + "{Enter}{Wait 1}" + "{Enter}{Enter}{Enter}{Enter}{Enter}{Wait 5}");
+  const std::string sink = folder.Read("lpt1.prn");
+  EXPECT_NE(sink.find("KEVUL moduli fiscali 05 - Lista ditte e status aggiornamento moduli"), std::string::npos)
+      << Screen();
+  EXPECT_NE(sink.find(" Pag. 1\r"), std::string::npos);
+  // Each form's status letter in lower case, a blank one as a middle dot.
+  EXPECT_NE(sink.find("  1 000.101 CAFFE__________    i     ·     ·     ·     ·     ·                 \r"_cp),
+            std::string::npos)
+      << sink;
+  EXPECT_NE(sink.find("  2 000.102 BIANCHI________    c     ·     ·     c     ·     ·"_cp), std::string::npos);
+  EXPECT_NE(sink.find("  3 000.103 NERI___________"), std::string::npos);
 }
 
 TEST_F(Operations, TheBoxTakesDOrTAndALetterTheRowKeepsIsWrittenToTheList) {

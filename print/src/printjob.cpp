@@ -8,6 +8,7 @@
 #include "common/base/textutil.h"
 #include "common/files/fileopen.h"
 #include "common/frame/library.h"
+#include "common/printing/jobsetup.h"
 #include "common/printing/printer.h"
 #include "common/screen/message.h"
 #include "common/screen/wait.h"
@@ -37,13 +38,9 @@ constexpr int kListNameColumn = 130, kListLinesColumn = 142;
 constexpr int kKindLettersColumn = 129, kPageLengthColumn = 144;
 constexpr int kFirstFileKind = -13;             // print kinds below -12 write a file
 constexpr int kStandardPageLength = 66;
-constexpr int kLongestPageLength = 255;
 constexpr std::int16_t kFileInUse = 70, kFileLocked = 75;
-constexpr char kEsc = '\x1b';
 // The caller's own channel 10 on port 1: the list file.
 constexpr int kListFileChannel = 101;
-constexpr int kCondensedOff = 18;
-constexpr int kPageLengthCharacter = 3;         // in the dot-matrix set-up, from 0
 
 void Show(Library& lib, std::string text) {
   lib.shared.MessageText = std::move(text);
@@ -57,15 +54,6 @@ void ShowAndKeep(Library& lib, std::string text) {
 }
 
 std::string LastTwoDigits(int value) { return text::RightEndIn(std::to_string(std::abs(value)), 2); }
-
-// The printer's answer after a line of the set-up: above 101 it did not
-// answer.
-bool PrinterAnswered(PrintProgram& p) {
-  if (p.lib.shared.StatusCode <= printstate::kPrinting) return true;
-  p.state[JobState] = jobstate::kGivenUp;
-  p.state[PrintKind] = 0;
-  return false;
-}
 
 void PrintWith(Library& lib, int command, std::string text) {
   lib.shared.PrintCommand = ClampInt16(command);
@@ -125,24 +113,12 @@ bool SetUpPrinter(PrintProgram& p) {
   s[JobStop] = 0;
   s[JobState] = 0;
   const int port = std::abs(s[PrintPrinter]) % 10;
-  if (s[PortOffered] > 0 && port > 0) {
-    // The DOS device of the port takes lines of any width.
-    PrintWith(lib, port, {});
-    if (!PrinterAnswered(p)) return false;
-  }
-  if (s[PrintKind] == printcmd::kPcl)
-    PrintWith(lib, s[PrintKind], std::string(1, kEsc) + static_cast<char>(s[PrintCopies] + kEsc));
-  else
-    PrintWith(lib, s[PrintKind] + printcmd::kReturnOnly, {});
-  if (!PrinterAnswered(p)) return false;
-  if (s[PrintKind] > printcmd::kPlainText) {
-    // Condensed off, page length, line spacing 1/6 inch, no skip over the
-    // perforation, emphasized off.
-    std::string setUp = std::string(1, static_cast<char>(kCondensedOff)) + kEsc + "CB" + kEsc + "2" + kEsc + "O" + kEsc + "F";
-    if (s[PageLengthOffered] > 0 && s[PrintLines] >= kStandardPageLength && s[PrintLines] <= kLongestPageLength)
-      setUp[kPageLengthCharacter] = static_cast<char>(s[PrintLines]);
-    PrintWith(lib, printcmd::kPrint, setUp);
-    if (!PrinterAnswered(p)) return false;
+  const bool pageLength = s[PageLengthOffered] > 0 && s[PrintLines] >= kStandardPageLength;
+  if (!SetUpPrinterForJob(lib, s[PortOffered] > 0 ? port : 0, s[PrintKind], s[PrintCopies],
+                          pageLength ? s[PrintLines] : 0)) {
+    s[JobState] = jobstate::kGivenUp;
+    s[PrintKind] = 0;
+    return false;
   }
   lib.editor.FieldAuxText.clear();
   return true;

@@ -18,6 +18,7 @@
 // (archive save, restore and change of year; archive field query)
 
 // (print requests of the operations program)
+#include "routines/printrequests.h"
 
 
 namespace kevul {
@@ -27,8 +28,7 @@ namespace {
 // One line a group of routines: the groups of the list, of the pages and
 // of the operations run as routines, and the forms program's routines that
 // this program runs as they stand. Together they hold every number of the
-// program's list but 8031 (the print requests); a further group goes below
-// its concern's line. An operation reached as a routine (R8704 and the
+// program's list; a further group goes below its concern's line. An operation reached as a routine (R8704 and the
 // like) runs through the operation table, so a concern that builds an
 // operation fills its slot there, not a routine here.
 constexpr auto kOperationsRoutines = oproutines::Join(
@@ -45,14 +45,14 @@ constexpr auto kOperationsRoutines = oproutines::Join(
     // (archive save, restore and change of year; archive field query)
 
     // (print requests of the operations program)
+    oproutines::kPrintRequests,
 
     oproutines::Group<0>{});
 
 static_assert(IsSortedTable(kOperationsRoutines.entries), "each number once");
 static_assert(routinegroups::OnlyProgramNumbers(kOperationsRoutines.entries, kOperationsProgramRoutineNumbers));
-// Switched on once every routine of the list has its group:
-// static_assert(CoversExactly(kOperationsRoutines.entries, kOperationsProgramRoutineNumbers),
-//               "every routine number of the operations program has its routine, and no other");
+static_assert(CoversExactly(kOperationsRoutines.entries, kOperationsProgramRoutineNumbers),
+              "every routine number of the operations program has its routine, and no other");
 
 // The forms program's pages that this program opens.
 constexpr int kFormsPages[] = {201, 202};

@@ -18,6 +18,8 @@
 #include "telematic/accountinglink.h"
 
 // (installer requests and other operations)
+#include "telematic/companieslist.h"
+#include "telematic/otheroperations.h"
 
 
 namespace kevul {
@@ -43,15 +45,15 @@ constexpr OperationSlot kOperations[] = {
 
     {operation::kVatPaymentsList, nullptr},
 
-    {operation::kCompaniesList, nullptr},
+    {operation::kCompaniesList, PrintCompaniesList},
 
     {operation::kInstallerRequest, nullptr},
 
-    {operation::kCriteriaPrint, nullptr},
+    {operation::kCriteriaPrint, PrintExtractionCriteria},
 
-    {operation::kStartConfiguration, nullptr},
+    {operation::kStartConfiguration, RestoreStartConfiguration},
 
-    {operation::kRemoveMarkers, nullptr},
+    {operation::kRemoveMarkers, RemoveErrorMarkers},
 
     {operation::kNothing, [](Library&, FormState&, FormText&) {}},
 
@@ -59,7 +61,7 @@ constexpr OperationSlot kOperations[] = {
 
     {operation::kF24Telematic, NameF24TelematicFile},
 
-    {operation::kCodeTable, nullptr},
+    {operation::kCodeTable, OpenCodeTablePage},
 };
 
 constexpr bool NumberedInOrder() {

@@ -26,12 +26,12 @@ std::string Archive(int n, const std::vector<std::pair<int, std::string>>& keys)
   return bytes;
 }
 
-TEST(OperationsRoutines, EveryNumberOfTheProgramHasItsRoutineButThePrintRequests) {
+TEST(OperationsRoutines, EveryNumberOfTheProgramHasItsRoutine) {
   std::vector<int> missing;
   const auto entries = OperationsRoutineEntries();
   for (const std::int16_t n : kOperationsProgramRoutineNumbers)
     if (std::none_of(entries.begin(), entries.end(), [n](const auto& e) { return e.number == n; })) missing.push_back(n);
-  EXPECT_EQ(missing, std::vector<int>{8031});
+  EXPECT_EQ(missing, std::vector<int>{});
 }
 
 TEST(OperationsRoutines, ANumberOutsideTheProgramsListFindsNoRoutine) {

@@ -124,8 +124,8 @@ case "${1:-}" in
     keys a F6
     wait_for a "Passaggio al nuovo esercizio"
     # The cursor starts on the row the parameter file keeps (the second);
-    # thirteen rows down is the print of the extraction criteria.
-    for i in $(seq 1 13); do keys a Down; done
+    # eleven rows down is the print of the VAT payments.
+    for i in $(seq 1 11); do keys a Down; done
     keys a Enter
     wait_for a "*Programma non ancora operante"
     # The message stands four seconds, or until a key (which it takes).

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/engine/formstate.h"
+#include "common/printing/jobsetup.h"
 
 namespace kevul {
 
@@ -15,9 +16,8 @@ struct PrintProgram;
 // The file number of the hand-over file and of the layouts while they are
 // read.
 inline constexpr int kLayoutFileNumber = 3;
-// The page-break marker of the plain-text filter that keeps form feeds out
-// of its page-break conversion (mode 27), and the end marker of a job.
-inline constexpr std::string_view kPlainTextMarker27 = "\x87\x87\x0c\x1b\x87\x87";
+// The end marker of a job (the page-break marker of mode 27 is the
+// driver's, jobsetup.h).
 inline constexpr std::string_view kPlainTextEndMarker = "\x87\x87\x87\x87";
 
 // Loads KEVULCOM.USE into the program's arrays. False, with the message

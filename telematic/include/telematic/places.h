@@ -36,6 +36,12 @@ inline constexpr StatePlace OperationVariant = RegisterKind;      // 499
 // The record buffer of file 3, the operations list's row (OperationLine).
 inline constexpr TextPlace OperationLineText = FileBuffers(3);
 
+// ---- The printed lists.
+// A company's code and name as the lists print them (FormatListField), in
+// the places the forms program keeps the field texts aside.
+inline constexpr TextPlace ListCodeText = SavedEntryTexts;                  // 81
+inline constexpr TextPlace ListNameText{SavedEntryTexts.index + 1};        // 82
+
 // ---- The pages the operations program edits (the filer pages).
 // The filer record being edited, in the place the forms program keeps the
 // company-list record while it updates the F24.
