@@ -23,6 +23,9 @@ constexpr int kFirstRow = 6;  // the list's first row on the screen
 // The sample's parameter record keeps row 1 as the row the cursor was last
 // left on, so the list starts there.
 constexpr int kStartRow = kFirstRow + 1;
+constexpr int kStartEntry = 2;
+constexpr int kPageEntries = 18;
+constexpr int kOperationColumn = 57;  // of a list record: the operation's two digits
 const std::string kToOperations = "{F6}{Wait 1}";
 const std::string kLeave = "{F5}{Wait 1}";
 
@@ -46,6 +49,19 @@ class Operations : public SuiteFixture {
     WriteProgramFile("KEVULPAR", par);
   }
   int CursorRow() const { return platform->screen.CursorRow(); }
+  // The first entry of the list's first page whose operation is not built
+  // yet; 0 when there is none.
+  int EntryNotAvailable() {
+    MakeFolder();
+    folderMade = true;
+    for (int entry = kStartEntry; entry <= kPageEntries; ++entry) {
+      const std::string record = ListRecord(entry);
+      const std::string number = record.substr(kOperationColumn - 1, 2);
+      if (number == "  ") continue;
+      if (FindOperation(std::stoi(number)) == nullptr) return entry;
+    }
+    return 0;
+  }
 };
 
 TEST_F(Operations, F6GoesToTheOperationsList) {
@@ -72,16 +88,17 @@ TEST_F(Operations, F5GoesBackToTheCompanyListWhereItWasLeft) {
 }
 
 TEST_F(Operations, AnOperationNotAvailableShowsItsMessageAndTheCursorStaysOnItsRow) {
-  if (FindOperation(operation::kVatPaymentsList) != nullptr) GTEST_SKIP() << "the list of the VAT payments is built";
-  // "Stampa dei versamenti e dei crediti IVA", entry 13.
-  Run(kToOperations + Downs(11) + "{Enter}{Wait 5}");
-  EXPECT_EQ(Row(kFirstRow + 12).substr(0, 41), "  Stampa dei versamenti e dei crediti IVA");
+  const int entry = EntryNotAvailable();
+  if (entry == 0) GTEST_SKIP() << "every operation of the list's first page is built";
+  Run(kToOperations + Downs(entry - kStartEntry) + "{Enter}{Wait 5}");
   EXPECT_EQ(Row(1).substr(26, 30), "*Programma non ancora operante");
-  EXPECT_EQ(CursorRow(), kFirstRow + 12);
+  EXPECT_EQ(CursorRow(), kFirstRow + entry - 1);
 }
 
 TEST_F(Operations, AfterAnOperationNotAvailableF5GoesBackToTheCompanyList) {
-  const ChainRecord run = Run(kToOperations + Downs(11) + "{Enter}{Wait 5}" + kLeave);
+  const int entry = EntryNotAvailable();
+  if (entry == 0) GTEST_SKIP() << "every operation of the list's first page is built";
+  const ChainRecord run = Run(kToOperations + Downs(entry - kStartEntry) + "{Enter}{Wait 5}" + kLeave);
   EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL6", "KEVUL1"}));
   EXPECT_EQ(run.failure, "key script ended in KEVUL1");
 }
@@ -109,6 +126,42 @@ TEST_F(Operations, TheListOfTheCompaniesPrintsEachCompanyWithItsFormMarks) {
       << sink;
   EXPECT_NE(sink.find("  2 000.102 BIANCHI________    c     ·     ·     c     ·     ·"_cp), std::string::npos);
   EXPECT_NE(sink.find("  3 000.103 NERI___________"), std::string::npos);
+}
+
+// The installer as the operations program hands over to it: what the
+// shared block tells it is kept, and it ends the run.
+struct HandedOver {
+  bool started = false;
+  std::int16_t currentProgram = 0, programArgument = 0, installerMode = 0;
+};
+
+TEST_F(Operations, TheUpdateRowsHandOverToTheInstallerWithWhatItIsToDo) {
+  const struct {
+    const char* row;
+    int downs;  // from the first row of the last page
+    std::int16_t currentProgram, programArgument, installerMode;
+  } cases[] = {
+      // No download folder on the sample: no question, the installer at once.
+      {"  Aggiornamento dei programmi da Internet", 2, 11, 0, -11},
+      {"  Preparazione dei supporti di installazione", 3, 1, -1, 0},
+  };
+  for (const auto& c : cases) {
+    HandedOver seen;
+    extraPrograms.resize(1);
+    extraPrograms.push_back({"KEVUL8", [&seen](Platform&, SharedBlock& b) {
+                               seen = {true, b.CurrentProgram, b.ProgramArgument, b.InstallerMode};
+                               return ProgramOutcome::End(0);
+                             }});
+    block = std::make_unique<SharedBlock>();
+    // The row, then the confirmation of its message window.
+    const ChainRecord run = Run(kToOperations + "{F4}{Wait 1}" + Downs(c.downs) + "{Wait 1}{Enter}{Wait 1}{Enter}{Wait 5}");
+    EXPECT_EQ(Row(kFirstRow + c.downs).substr(0, std::string(c.row).size()), c.row) << Screen();
+    EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL6", "KEVUL8"})) << c.row << Screen();
+    EXPECT_TRUE(seen.started) << c.row;
+    EXPECT_EQ(seen.currentProgram, c.currentProgram) << c.row;
+    EXPECT_EQ(seen.programArgument, c.programArgument) << c.row;
+    EXPECT_EQ(seen.installerMode, c.installerMode) << c.row;
+  }
 }
 
 TEST_F(Operations, TheBoxTakesDOrTAndALetterTheRowKeepsIsWrittenToTheList) {

@@ -19,6 +19,7 @@
 
 // (installer requests and other operations)
 #include "telematic/companieslist.h"
+#include "telematic/installerrequest.h"
 #include "telematic/otheroperations.h"
 
 
@@ -47,7 +48,7 @@ constexpr OperationSlot kOperations[] = {
 
     {operation::kCompaniesList, PrintCompaniesList},
 
-    {operation::kInstallerRequest, nullptr},
+    {operation::kInstallerRequest, RequestInstaller},
 
     {operation::kCriteriaPrint, PrintExtractionCriteria},
 
