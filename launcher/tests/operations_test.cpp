@@ -25,6 +25,8 @@ constexpr int kFirstRow = 6;  // the list's first row on the screen
 constexpr int kStartRow = kFirstRow + 1;
 const std::string kToOperations = "{F6}{Wait 1}";
 const std::string kLeave = "{F5}{Wait 1}";
+// The next page keeps the cursor's row: from entry 2 to entry 20, then up.
+const std::string kToEntry19 = "{F2}{Wait 1}{Up}";
 
 std::string Downs(int n) {
   std::string keys;
@@ -72,18 +74,32 @@ TEST_F(Operations, F5GoesBackToTheCompanyListWhereItWasLeft) {
 }
 
 TEST_F(Operations, AnOperationNotAvailableShowsItsMessageAndTheCursorStaysOnItsRow) {
-  if (FindOperation(operation::kVatPaymentsList) != nullptr) GTEST_SKIP() << "the list of the VAT payments is built";
-  // "Stampa dei versamenti e dei crediti IVA", entry 13.
-  Run(kToOperations + Downs(11) + "{Enter}{Wait 5}");
-  EXPECT_EQ(Row(kFirstRow + 12).substr(0, 41), "  Stampa dei versamenti e dei crediti IVA");
+  if (FindOperation(operation::kInstallerRequest) != nullptr) GTEST_SKIP() << "the installer's requests are built";
+  // "Aggiornamento dei programmi da dischetto", entry 19, the first row of
+  // the list's second page.
+  Run(kToOperations + kToEntry19 + "{Enter}{Wait 5}");
+  EXPECT_EQ(Row(kFirstRow).substr(0, 42), "  Aggiornamento dei programmi da dischetto");
   EXPECT_EQ(Row(1).substr(26, 30), "*Programma non ancora operante");
-  EXPECT_EQ(CursorRow(), kFirstRow + 12);
+  EXPECT_EQ(CursorRow(), kFirstRow);
 }
 
 TEST_F(Operations, AfterAnOperationNotAvailableF5GoesBackToTheCompanyList) {
-  const ChainRecord run = Run(kToOperations + Downs(11) + "{Enter}{Wait 5}" + kLeave);
+  if (FindOperation(operation::kInstallerRequest) != nullptr) GTEST_SKIP() << "the installer's requests are built";
+  const ChainRecord run = Run(kToOperations + kToEntry19 + "{Enter}{Wait 5}" + kLeave);
   EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL6", "KEVUL1"}));
   EXPECT_EQ(run.failure, "key script ended in KEVUL1");
+}
+
+TEST_F(Operations, TheListOfTheVatPaymentsGoesThroughItsOptionsPageToThePrinter) {
+  // "Stampa dei versamenti e dei crediti IVA", entry 13: its options page,
+  // its five fields taken as proposed (the advance of 2005, the laser
+  // printer on LPT1). The sample's companies have no F24
+  // of that period.
+  const ChainRecord run = Run(kToOperations + Downs(11) + "{Enter}{Wait 1}" + "{Enter}{Enter}{Enter}{Enter}{Enter}{Wait 5}");
+  EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL6"}));
+  const std::string sink = folder.Read("lpt1.prn");
+  EXPECT_NE(sink.find("Nessun mod.F24 con versamento IVA per il periodo ACCONTO 05\r"), std::string::npos) << Screen();
+  EXPECT_EQ(shared().ParameterRecord.substr(116, 4), "AC05") << "the period kept in the parameters";
 }
 
 TEST_F(Operations, ThePrintOfTheCriteriaGoesThroughItsOptionsPageToThePrinter) {

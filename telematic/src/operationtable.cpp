@@ -20,6 +20,7 @@
 // (installer requests and other operations)
 #include "telematic/companieslist.h"
 #include "telematic/otheroperations.h"
+#include "telematic/vatpaymentslist.h"
 
 
 namespace kevul {
@@ -43,7 +44,7 @@ constexpr OperationSlot kOperations[] = {
 
     {operation::kVatCredit, HandOverVatCredit},
 
-    {operation::kVatPaymentsList, nullptr},
+    {operation::kVatPaymentsList, PrintVatPaymentsList},
 
     {operation::kCompaniesList, PrintCompaniesList},
 

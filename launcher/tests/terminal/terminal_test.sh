@@ -124,8 +124,11 @@ case "${1:-}" in
     keys a F6
     wait_for a "Passaggio al nuovo esercizio"
     # The cursor starts on the row the parameter file keeps (the second);
-    # eleven rows down is the print of the VAT payments.
-    for i in $(seq 1 11); do keys a Down; done
+    # the next page keeps the row, and one up is the update of the programs
+    # from a diskette, the first row of the second page.
+    keys a F2
+    wait_for a "Aggiornamento dei programmi da dischetto"
+    keys a Up
     keys a Enter
     wait_for a "*Programma non ancora operante"
     # The message stands four seconds, or until a key (which it takes).
