@@ -54,11 +54,11 @@ class VatPaymentsListTest : public testsupport::PaymentWorld {
     Put(60, row, BlockOf(entry), 14, code + year + "    " + Eleven(debit) + Eleven(credit));
   }
   static std::string Eleven(const std::string& amount) { return std::string(11 - amount.size(), ' ') + amount; }
-  std::string Print(const std::string& period) {
+  std::string Print(const std::string& period, const std::string& keys = {}) {
     state[MapNumber] = kVatPaymentsOptionsMap;
     text[VatPeriodText] = period;
     shared.ParameterRecord = std::string(160, ' ');
-    Script("{Wait 1}{Enter}");
+    Script("{Wait 1}{Enter}" + keys);
     PrintVatPaymentsList(*lib, state, text);
     return Printed();
   }
@@ -127,6 +127,18 @@ TEST_F(VatPaymentsListTest, WithoutACompanyOfThePeriodTheListSaysSo) {
   EXPECT_NE(printed.find("Nessun mod.F24 con versamento IVA per il periodo NOVEMBRE 02\r"), std::string::npos)
       << printed;
   EXPECT_EQ(printed.find("Lista versamenti"), std::string::npos) << "no page was begun";
+}
+
+// Esc pressed while the list prints stops it there: no company line, and
+// the message of the interruption stays on the line.
+TEST_F(VatPaymentsListTest, EscStopsTheList) {
+  Row(kCaffe, 4, "6031", "2002", "1500", "");
+  const std::string printed = Print("0302", "{Esc}");
+  EXPECT_EQ(LineOf(printed, kCaffe), "") << printed;
+  EXPECT_EQ(printed.find("Nessun mod.F24"), std::string::npos);
+  EXPECT_NE(shared.MessageText.find("Stampa interrotta"), std::string::npos) << shared.MessageText;
+  EXPECT_EQ(state[LinkResultCode], 0);
+  EXPECT_EQ(shared.CurrentCompany, 0);
 }
 
 // The annual balance carries each company's F24 VAT payment back into its
