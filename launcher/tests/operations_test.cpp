@@ -28,6 +28,7 @@ constexpr int kPageEntries = 18;
 constexpr int kOperationColumn = 57;  // of a list record: the operation's two digits
 const std::string kToOperations = "{F6}{Wait 1}";
 const std::string kLeave = "{F5}{Wait 1}";
+// The next page keeps the cursor's row: from entry 2 to entry 20, then up.
 
 std::string Downs(int n) {
   std::string keys;
@@ -101,6 +102,18 @@ TEST_F(Operations, AfterAnOperationNotAvailableF5GoesBackToTheCompanyList) {
   const ChainRecord run = Run(kToOperations + Downs(entry - kStartEntry) + "{Enter}{Wait 5}" + kLeave);
   EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL6", "KEVUL1"}));
   EXPECT_EQ(run.failure, "key script ended in KEVUL1");
+}
+
+TEST_F(Operations, TheListOfTheVatPaymentsGoesThroughItsOptionsPageToThePrinter) {
+  // "Stampa dei versamenti e dei crediti IVA", entry 13: its options page,
+  // its five fields taken as proposed (the advance of 2005, the laser
+  // printer on LPT1). The sample's companies have no F24
+  // of that period.
+  const ChainRecord run = Run(kToOperations + Downs(11) + "{Enter}{Wait 1}" + "{Enter}{Enter}{Enter}{Enter}{Enter}{Wait 5}");
+  EXPECT_EQ(run.programs, (std::vector<std::string>{"KEVUL", "KEVUL1", "KEVUL6"}));
+  const std::string sink = folder.Read("lpt1.prn");
+  EXPECT_NE(sink.find("Nessun mod.F24 con versamento IVA per il periodo ACCONTO 05\r"), std::string::npos) << Screen();
+  EXPECT_EQ(shared().ParameterRecord.substr(116, 4), "AC05") << "the period kept in the parameters";
 }
 
 TEST_F(Operations, ThePrintOfTheCriteriaGoesThroughItsOptionsPageToThePrinter) {

@@ -18,9 +18,14 @@
 #include "telematic/places.h"
 #include "telematic/printrequests.h"
 
+#include "listprint.h"
+
 namespace kevul {
 
 using namespace kevul::literals;
+using listprint::Print;
+using listprint::PrinterStopped;
+using listprint::Put;
 
 namespace {
 
@@ -44,20 +49,6 @@ constexpr char kNoMark = "·"_cp[0];
 constexpr char kFormFeed = '\x0c', kReturn = '\x0d';
 constexpr int kYearColumn = 22, kDateColumn = 42, kTimeColumn = 56, kPageColumn = 66;
 
-void Print(Library& lib, const std::string& text) {
-  lib.shared.PrintCommand = printcmd::kPrint;
-  lib.editor.PrintText = text;
-  PrintLine(lib);
-}
-
-bool PrinterStopped(const Library& lib) { return lib.shared.StatusCode > printstate::kPrinting; }
-
-void Put(std::string& line, int column, std::string_view text) {
-  const auto at = static_cast<std::size_t>(column - 1);
-  if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-  line.replace(at, text.size(), text);
-}
-
 // A name field of the company's forms archive, trimmed.
 std::string ArchiveName(Library& lib, FormState& s, FormText& t, double reference) {
   FieldServices services(lib);
@@ -79,14 +70,11 @@ char FormStatusMark(char status) {
 namespace {
 
 std::string Header(Library& lib, const FormState& s, int page) {
-  Clock& clock = lib.platform.clock();
-  const std::string date = clock.DateText();  // MM-DD-YYYY
-  const std::string time = clock.TimeText();  // HH:MM:SS
   std::string line1 = "KEVUL moduli fiscali xx - Lista ditte e status aggiornamento moduli";
   Put(line1, kYearColumn, text::TwoDigits(s[TaxYear] % 100));
   std::string line2 = "                          emessa in data xx.xx.xx, ore xx.xx Pag.  ";
-  Put(line2, kDateColumn, ShowDate(date.substr(3, 2) + date.substr(0, 2) + date.substr(8, 2)));
-  Put(line2, kTimeColumn, time.substr(0, 5));
+  Put(line2, kDateColumn, listprint::TodayShown(lib));
+  Put(line2, kTimeColumn, listprint::TimeShown(lib));
   std::int16_t pageCode = kPageNumberCode;
   Put(line2, kPageColumn, FixedWidthNumber(page, pageCode));
   const std::string lines[] = {

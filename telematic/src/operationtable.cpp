@@ -21,6 +21,7 @@
 #include "telematic/companieslist.h"
 #include "telematic/installerrequest.h"
 #include "telematic/otheroperations.h"
+#include "telematic/vatpaymentslist.h"
 
 
 namespace kevul {
@@ -44,7 +45,7 @@ constexpr OperationSlot kOperations[] = {
 
     {operation::kVatCredit, HandOverVatCredit},
 
-    {operation::kVatPaymentsList, nullptr},
+    {operation::kVatPaymentsList, PrintVatPaymentsList},
 
     {operation::kCompaniesList, PrintCompaniesList},
 

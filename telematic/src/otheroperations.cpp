@@ -17,7 +17,12 @@
 #include "telematic/places.h"
 #include "telematic/printrequests.h"
 
+#include "listprint.h"
+
 namespace kevul {
+
+using listprint::Print;
+using listprint::PrinterStopped;
 
 namespace {
 
@@ -36,14 +41,6 @@ constexpr int kFullPage = 62, kShortPage = 45, kTitledPage = 55;
 constexpr int kShortPageColumn = 18;
 constexpr char kShortPageMark = 'C', kTitleMark = 'r', kBreakMark = '_', kBreakLine = '.';
 constexpr char kFormFeed = '\x0c', kReturn = '\x0d';
-
-void Print(Library& lib, std::string text) {
-  lib.shared.PrintCommand = printcmd::kPrint;
-  lib.editor.PrintText = std::move(text);
-  PrintLine(lib);
-}
-
-bool PrinterStopped(const Library& lib) { return lib.shared.StatusCode > printstate::kPrinting; }
 
 // The names of the error markers in the current folder: "KEVULER" and one
 // character without an extension, and "KEVULDPE" with any.

@@ -10,8 +10,7 @@
 #                          program prints them into the printer's sink and
 #                          the company list comes back
 #   terminal_test.sh operations  the operator goes to the operations list,
-#                          chooses an operation that is not available, is
-#                          told so, and goes back to the company list
+#                          pages it, and goes back to the company list
 # KEVUL_BIN_DIR names the built executables, KEVUL_SOURCE_DIR the tree.
 set -euo pipefail
 
@@ -123,13 +122,9 @@ case "${1:-}" in
     wait_for a "Invio=apri"
     keys a F6
     wait_for a "Passaggio al nuovo esercizio"
-    # The cursor starts on the row the parameter file keeps (the second);
-    # eleven rows down is the print of the VAT payments.
-    for i in $(seq 1 11); do keys a Down; done
-    keys a Enter
-    wait_for a "*Programma non ancora operante"
-    # The message stands four seconds, or until a key (which it takes).
-    sleep 5
+    # The next page of the list shows the updates of the programs.
+    keys a F2
+    wait_for a "Aggiornamento dei programmi da dischetto"
     keys a F5
     wait_for a "Invio=apri"
     row a 8 | grep -qF "000.101 CAFFE" || fail "the company list is not back"
