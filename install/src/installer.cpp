@@ -14,7 +14,7 @@
 #include "install/probes.h"
 #include "install/results.h"
 #include "install/runners.h"
-#include "install/startmode.h"
+#include "common/frame/installerstart.h"
 #include "telematic/drives.h"
 
 namespace kevul::install {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/frame/library.h"
-#include "install/startmode.h"
+#include "common/frame/installerstart.h"
 #include "platform/cp437.h"
 
 namespace kevul::install {

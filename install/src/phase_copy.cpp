@@ -15,7 +15,7 @@
 #include "install/phases.h"
 #include "install/results.h"
 #include "install/runners.h"
-#include "install/startmode.h"
+#include "common/frame/installerstart.h"
 #include "telematic/drives.h"
 
 namespace kevul::install {

@@ -17,7 +17,7 @@
 #include "install/probes.h"
 #include "install/results.h"
 #include "install/runners.h"
-#include "install/startmode.h"
+#include "common/frame/installerstart.h"
 #include "phasetools.h"
 #include "platform/commands.h"
 #include "platform/cp437.h"

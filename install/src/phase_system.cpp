@@ -12,7 +12,7 @@
 #include "install/phases.h"
 #include "install/probes.h"
 #include "install/results.h"
-#include "install/startmode.h"
+#include "common/frame/installerstart.h"
 #include "telematic/drives.h"
 
 namespace kevul::install {

@@ -21,7 +21,7 @@
 #include "install/probes.h"
 #include "install/results.h"
 #include "install/runners.h"
-#include "install/startmode.h"
+#include "common/frame/installerstart.h"
 #include "platform/cp437.h"
 #include "telematic/drives.h"
 #include "telematic/windirs.h"

@@ -5,7 +5,7 @@
 
 #include "common/frame/library.h"
 #include "install/results.h"
-#include "install/startmode.h"
+#include "common/frame/installerstart.h"
 
 namespace kevul::install {
 

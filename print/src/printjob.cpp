@@ -16,7 +16,7 @@
 #include "forms/printrequest.h"
 #include "print/places.h"
 #include "print/printprogram.h"
-#include "telematic/windirs.h"
+#include "telematic/accountingparameters.h"
 
 namespace kevul {
 
@@ -28,9 +28,7 @@ constexpr std::string_view kHandoverMessage = "File KEVULCOM.USE ";
 constexpr std::size_t kLongestText = 798;
 constexpr std::int16_t kHandoverOpen = 80;      // binary exclusive, one try
 constexpr std::int16_t kHandoverRecordLength = 4096;
-constexpr std::int16_t kParametersOpen = 18;    // random shared, an empty file counts as missing
 constexpr std::int16_t kListFileOpen = 169;     // close first, text output, emptied
-constexpr std::int16_t kAccountingRecordLength = 1120;
 constexpr int kAccountingFolderColumn = 167;    // 167-227: the folder of the lists
 constexpr int kAccountingFolderLength = 61;
 constexpr int kListMarkColumn = 1, kListKindColumn = 128, kListLetterColumn = 129;
@@ -140,35 +138,18 @@ void PrepareFileOutput(PrintProgram& p, const std::string& file) {
   Library& lib = p.lib;
   SharedBlock& sh = lib.shared;
   EditorBlock& e = lib.editor;
-  FileTable& files = lib.platform.files;
   FormState& s = p.state;
 
-  // The accounting product's parameters, in the folder of all users.
-  const std::string keptBlank = e.FieldBlank;
-  e.FieldBlank = "*";
-  std::string name = AllUsersDesktop(lib) + "KEDROPAR";
-  e.FieldBlank = keptBlank;
-  std::int16_t mode = kParametersOpen, number = 0, length = kAccountingRecordLength;
-  sh.StatusCode = status::kOk;
-  OpenWithRetry(lib, name, mode, number, length);
-  std::string record;
-  const bool read = sh.StatusCode == status::kOk && files.BindRecord(number, &record) == DosError::None &&
-                    files.Get(number, 1) == DosError::None;
-  if (files.IsOpen(number)) files.Close(number);
-  if (!read) {
+  // The accounting product's parameters.
+  if (!TakeAccountingParameters(lib)) {
     Show(lib, "*File KEDROPAR non accessibile");
     WaitSeconds(lib, 4);
     sh.StatusCode = status::kErrorShown;
     return;
   }
-  sh.ParameterRecord = text::LeftIn(sh.ParameterRecord, parameter::kSuiteColumns) +
-                       std::string(text::Mid(record, parameter::kSuiteColumns + 1));
 
   // The kind letter and the lines per page.
-  const int kind = -s[PrintKind];
-  const char letter = kind >= 1 && kind <= static_cast<int>(parameter::kPrinterKinds.size())
-                          ? parameter::kPrinterKinds[static_cast<std::size_t>(kind - 1)]
-                          : ' ';
+  const char letter = parameter::PrinterKindLetter(s[PrintKind]);
   e.FieldAuxText = file;
   std::string lines = "0170";
   if (s[PrintLines] >= kStandardPageLength) lines.replace(2, 2, LastTwoDigits(s[PrintLines]));
@@ -190,9 +171,7 @@ void PrepareFileOutput(PrintProgram& p, const std::string& file) {
   PrintWith(lib, kListFileChannel, e.PrintText);
 
   std::string output = sh.OutputFile;
-  mode = kListFileOpen;
-  number = kPrintChannel;
-  length = 0;
+  std::int16_t mode = kListFileOpen, number = kPrintChannel, length = 0;
   sh.StatusCode = status::kOk;
   OpenWithRetry(lib, output, mode, number, length);
   const std::int16_t opened = sh.StatusCode;

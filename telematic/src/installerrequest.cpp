@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/frame/installerstart.h"
 #include "common/base/blocks.h"
 #include "common/base/status.h"
 #include "common/files/filecopy.h"
@@ -38,12 +39,12 @@ constexpr int kNoSavedPositionLength = 28;
 constexpr double kNotActiveSeconds = 2;
 constexpr std::int16_t kConfirmMessage = 439, kMediaMessage = 506, kCopyMessage = 532;
 
-// What the installer is told (the installer reads the same values).
-constexpr std::int16_t kStartFromOperations = 1;
-constexpr std::int16_t kStartFromDownload = 11;
-constexpr std::int16_t kMediaPreparation = -1;
-constexpr std::int16_t kUpdateFromDrive = -12;
-constexpr std::int16_t kUpdateFromDownload = -11;
+// What the installer is told: the values of installerstart.h.
+constexpr std::int16_t kStartFromOperations = install::startmode::kFromOperations;
+constexpr std::int16_t kStartFromDownload = install::startmode::kInternetUpdate;
+constexpr std::int16_t kMediaPreparation = install::startmode::kPrepareMedia;
+constexpr std::int16_t kUpdateFromDrive = install::installermode::kFromDrive;
+constexpr std::int16_t kUpdateFromDownload = install::installermode::kFromDownload;
 
 constexpr const char* kDownloadFolder = "\\ZAZAVE\\";
 constexpr const char* kCopyFolder = "..\\ZAZAVE\\";

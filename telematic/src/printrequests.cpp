@@ -16,7 +16,7 @@
 #include "forms/parameterrecord.h"
 #include "forms/places.h"
 #include "forms/printoptions.h"
-#include "telematic/windirs.h"
+#include "telematic/accountingparameters.h"
 
 namespace kevul {
 
@@ -26,13 +26,10 @@ constexpr int kCopiesField = 3, kPrinterField = 4;
 constexpr int kFirstFileKind = -13;
 constexpr int kStandardLines = 66, kDefaultLayoutLines = 70;
 constexpr std::int16_t kLeaveKey = 5;
-constexpr std::int16_t kParametersOpen = 18;  // random shared, an empty file counts as missing
 constexpr std::int16_t kOutputOpen = 169;     // close first, text output, emptied
-constexpr std::int16_t kAccountingRecordLength = 1120;
 constexpr std::int16_t kFileInUse = 70, kFileLocked = 75;
 constexpr int kListChannelOnPort1 = 101;      // the caller's own channel 10, port 1
 constexpr double kParametersPause = 4, kOpenErrorPause = 10;
-constexpr const char* kAccountingParameters = "KEDROPAR";
 
 // ParameterRecord columns of a print to a file.
 namespace column {
@@ -82,35 +79,6 @@ void Refuse(Library& lib, std::string message, double seconds) {
   lib.shared.StatusCode = status::kErrorShown;
 }
 
-// Record 1 of the accounting product's parameters; false when it cannot be
-// read.
-bool ReadAccountingParameters(Library& lib, std::string& record) {
-  SharedBlock& sh = lib.shared;
-  FileTable& files = lib.platform.files;
-  // The profile folder of all users, where the print program reads the
-  // same file.
-  const std::string keptMode = lib.editor.FieldBlank;
-  lib.editor.FieldBlank = "*";
-  std::string name = AllUsersDesktop(lib) + kAccountingParameters;
-  lib.editor.FieldBlank = keptMode;
-  std::int16_t mode = kParametersOpen, number = 0, length = kAccountingRecordLength;
-  sh.StatusCode = status::kOk;
-  OpenWithRetry(lib, name, mode, number, length);
-  const bool read = sh.StatusCode == status::kOk && files.BindRecord(number, &record) == DosError::None &&
-                    files.Get(number, 1) == DosError::None;
-  if (files.IsOpen(number)) files.Close(number);
-  return read;
-}
-
-// The letter of a file kind: the kind's place in the list of kind letters
-// ("E" for the kind that names no office program).
-char OutputLetter(int kind) {
-  const int place = -kind;
-  return place >= 1 && place <= static_cast<int>(parameter::kPrinterKinds.size())
-             ? parameter::kPrinterKinds[static_cast<std::size_t>(place - 1)]
-             : ' ';
-}
-
 std::string OpenErrorMessage(char letter, std::int16_t error, const std::string& file) {
   if (error == kFileInUse || error == kFileLocked) {
     if (letter == 'P') return "*Chiudere prima questa stampa in PDF";
@@ -132,13 +100,10 @@ void PrepareFileOutput(Library& lib, FormState& s) {
   SharedBlock& sh = lib.shared;
   EditorBlock& e = lib.editor;
   const std::int16_t kept = sh.StatusCode;
-  std::string record;
-  if (!ReadAccountingParameters(lib, record)) return Refuse(lib, "*File KEDROPAR non accessibile", kParametersPause);
-  sh.ParameterRecord = text::LeftIn(sh.ParameterRecord, parameter::kSuiteColumns) +
-                       std::string(text::Mid(record, parameter::kSuiteColumns + 1));
+  if (!TakeAccountingParameters(lib)) return Refuse(lib, "*File KEDROPAR non accessibile", kParametersPause);
   sh.StatusCode = kept;
 
-  const char letter = OutputLetter(s[PrintKind]);
+  const char letter = parameter::PrinterKindLetter(s[PrintKind]);
   const std::string name = std::string(PrintOutputName(s[PrintRoutine])) + ".TXT";
   e.FieldAuxText = std::string(PrintOutputName(s[PrintRoutine]));
   const std::string layout = "01" + text::TwoDigits(s[PrintLines] >= kStandardLines ? s[PrintLines] : kDefaultLayoutLines);

@@ -31,6 +31,14 @@ inline constexpr int kPrinterKind = 125;      // 125-126: position of its letter
 inline constexpr int kFormRow = 127;
 inline constexpr int kOutputLetter = 129;
 inline constexpr std::string_view kPrinterKinds = "   ALTUH  JIEFPVW";
+
+// The letter of a printer kind (FormState(533), -4 "A" ... -17 "W"); a
+// blank for a kind outside the list.
+constexpr char PrinterKindLetter(int kind) {
+  const int place = -kind;
+  return place >= 1 && place <= static_cast<int>(kPrinterKinds.size()) ? kPrinterKinds[static_cast<std::size_t>(place - 1)]
+                                                                      : ' ';
+}
 }  // namespace parameter
 
 // n columns from `column` (blanks past the end).

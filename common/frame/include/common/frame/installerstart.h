@@ -1,4 +1,5 @@
-// How the installer was started, from the shared block its predecessor
+// How the installer is started (the hand-over the operations program and
+// the installer share), from the shared block its predecessor
 // left: CurrentProgram 0 from the operating system (the command line is
 // read), 1 from the operations program (an update from a drive, or with
 // ProgramArgument -1 a media preparation), 11 for an update from the two
